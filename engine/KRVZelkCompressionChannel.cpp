@@ -1,0 +1,48 @@
+#include "KRVZelkCompressionChannel.h"
+
+#include <cmath>
+
+namespace
+{
+// single-precision 10^(dB / 20) of -0.5 dB, +2.5 dB and +6 dB
+constexpr float sidechainShelfGain = 0.94406086f;
+constexpr float deEssShelfGain = 1.3335215f;
+constexpr float deEssPeakGain = 1.9952623f;
+} // namespace
+
+KRVZelkCompressionChannel::KRVZelkCompressionChannel() = default;
+
+void KRVZelkCompressionChannel::Init (double sampleRate)
+{
+    sidechainShelf.setCoefficients (juce::IIRCoefficients::makeHighShelf (sampleRate, 16000.0, 0.5, sidechainShelfGain));
+    deEssShelf.setCoefficients (juce::IIRCoefficients::makeLowShelf (sampleRate, 80.0, 0.5, deEssShelfGain));
+    deEssPeak.setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 14000.0, 0.18, deEssPeakGain));
+    programFilter.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, 900.0));
+
+    vcaAmp.prepare (sampleRate);
+    vcaAmp.setFeedbackResistor (vcaFeedbackResistance);
+    vcaAmp.setGroundResistor (vcaGroundResistance);
+
+    sidechainAmp.prepare (sampleRate);
+    sidechainAmp.setFeedbackResistor (sidechainFeedbackResistance);
+    sidechainAmp.setGroundResistor (sidechainGroundNormal);
+
+    outputAmp.prepare (sampleRate);
+    outputAmp.setFeedbackResistor (outputFeedbackResistance);
+    outputAmp.setGroundResistor (outputGroundResistance);
+
+    meterCoef = 1.0 - std::exp (-1.0 / (meterTimeConstant * sampleRate));
+
+    attackCap.prepare (sampleRate);
+    attackCoef = attackCap.setResistance (defaultAttackResistance);
+    holdCap.prepare (sampleRate);
+    programCap.prepare (sampleRate);
+
+    leakResistance = releaseLeakResistance;
+    seriesResistance = releaseSeriesResistance;
+}
+
+void KRVZelkCompressionChannel::setAttackResistance (double ohms)
+{
+    attackCoef = attackCap.setResistance (ohms);
+}

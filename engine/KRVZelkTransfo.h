@@ -1,0 +1,56 @@
+#pragma once
+
+#include "KRVEffect.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+/** The running state of one channel of the transformer stage. */
+struct KRVZelkTransfoChannel
+{
+    explicit KRVZelkTransfoChannel (double sampleRate);
+
+    double flux = 0.0;
+    double fluxEnvelope = 0.0;
+    double prevSaturated = 0.0;
+    double dcState = 0.0;
+    double humPhase = 0.0; // in cycles, 0 <= phase < 1
+
+    juce::IIRFilter outputShelf;
+    std::array<juce::IIRFilter, 4> humFilters; // shape the hum's square wave, run in series
+
+    JUCE_DECLARE_NON_COPYABLE (KRVZelkTransfoChannel)
+};
+
+/** The output transformer's colour: a leaky flux integrator, an
+    envelope-dependent soft saturation, a differentiator with DC tracking and
+    a treble shelf, plus an optional filtered mains hum. */
+class KRVZelkTransfo : public KRVEffect
+{
+public:
+    /** Saturation drive per unit of level. */
+    static const double gainCoef;
+
+    KRVZelkTransfo() = default;
+    ~KRVZelkTransfo() override;
+
+    /** Discards every channel's state and starts each afresh for the rate. */
+    void prepareToPlay (double newSampleRate, int newNumChannels) override;
+
+    /** Processes one channel's block in place with that channel's state. */
+    void processSamples (float* samples, int numSamples, int channel) override;
+    using KRVEffect::processSamples;
+
+    juce::OwnedArray<KRVZelkTransfoChannel> channelStates;
+    double envCoef = 0.0;
+    double dcCoef = 0.0;
+    double drive = 0.0;
+    double level = 7.0;
+    double leakCoef = 0.0;
+    double samplePeriod = 0.0;
+    double humFrequency = 0.0; // Hz; 0 is off
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (KRVZelkTransfo)
+};
