@@ -7,7 +7,9 @@
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
 if(TARNIX_SANITIZE)
+    # bounds-checked standard containers too, so a table index off the end shows
     add_compile_options(-fsanitize=${TARNIX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${TARNIX_SANITIZE})
 endif()
 

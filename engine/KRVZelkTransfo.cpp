@@ -10,7 +10,6 @@ constexpr double envelopeTimeConstant = 0.001; // seconds
 constexpr double leakTimeConstant = 0.025;     // seconds
 constexpr double envelopeDriveScale = 120000.0;
 constexpr double saturationOffset = 0.0005;    // makes the curve asymmetric
-constexpr double saturationLimit = 3.0;
 constexpr float humAmplitude = 3.0e-6f;
 
 // single-precision 10^(dB / 20)
@@ -31,6 +30,18 @@ KRVZelkTransfoChannel::KRVZelkTransfoChannel (double sampleRate)
 }
 
 KRVZelkTransfo::~KRVZelkTransfo() = default;
+
+double KRVZelkTransfo::saturate (double z) noexcept
+{
+    // continuous at z = +-3, where the rational part is exactly +-1
+    if (z >= 3.0)
+        return 0.9995;
+
+    if (z <= -3.0)
+        return -1.0005;
+
+    return z * (z * z + 27.0) / (9.0 * (z * z) + 27.0) - saturationOffset;
+}
 
 void KRVZelkTransfo::prepareToPlay (double newSampleRate, int newNumChannels)
 {
@@ -82,22 +93,14 @@ void KRVZelkTransfo::processSamples (float* samples, int numSamples, int channel
         state->fluxEnvelope = envCoef * std::abs (f) + (1.0 - envCoef) * state->fluxEnvelope;
         const double kk = drive / (state->fluxEnvelope * envelopeDriveScale + 1.0);
 
-        // 5. soft saturation, continuous at z = +-3
-        const double z = f * kk + saturationOffset;
-        double sat;
-        if (z >= saturationLimit)
-            sat = 0.9995;
-        else if (z <= -saturationLimit)
-            sat = -1.0005;
-        else
-            sat = z * (z * z + 27.0) / (9.0 * (z * z) + 27.0) - saturationOffset;
-        sat = sat / kk;
+        // 5. soft saturation
+        const double sat = saturate (f * kk + saturationOffset) / kk;
 
         // 6. differentiate back into a signal, less the tracked DC
         const double d = (sat - state->prevSaturated) * sampleRate - state->dcState;
         samples[i] = static_cast<float> (d);
 
-        // 7.
+        // 7. state for the next sample
         state->flux = f;
         state->prevSaturated = sat;
         state->dcState = dcCoef * d + (1.0 - dcCoef) * state->dcState;

@@ -42,6 +42,9 @@ public:
     void processSamples (float* samples, int numSamples, int channel) override;
     using KRVEffect::processSamples;
 
+    /** The soft saturation curve of the driven, offset flux z. */
+    static double saturate (double z) noexcept;
+
     juce::OwnedArray<KRVZelkTransfoChannel> channelStates;
     double envCoef = 0.0;
     double dcCoef = 0.0;

@@ -1,4 +1,6 @@
+#include "AllocationCounter.h"
 #include "KRVZelkCompression.h"
+#include "KRVZelkTransfo.h"
 
 #include <gtest/gtest.h>
 
@@ -328,4 +330,31 @@ TEST (CompressionLoop, GainReductionRisesWithLevelAndMoreAtTwentyToOne)
     }
 
     EXPECT_GT (previousNormal, 20.0);
+}
+
+TEST (EngineRealTime, SampleLoopsAllocateNothing)
+{
+    auto compressor = makePreparedCompressor (2, true);
+    KRVZelkTransfo transfo;
+    transfo.humFrequency = 60.0;
+    transfo.prepareToPlay (sampleRate, 2);
+
+    StereoBlock block (512);
+    fillSine (block.left, 0.9, 1000.0);
+    fillSine (block.right, 0.1, 80.0);
+
+    AllocationCounter allocations;
+    for (int i = 0; i < 50; ++i)
+    {
+        compressor->processSamples (block.pointers(), block.size());
+        transfo.processSamples (block.pointers(), block.size());
+    }
+    EXPECT_EQ (allocations.count(), 0);
+}
+
+TEST (EngineRealTime, AllocationCounterSeesAnAllocation)
+{
+    AllocationCounter allocations;
+    auto block = std::make_unique<StereoBlock> (16);
+    EXPECT_GE (allocations.count(), 3);
 }
