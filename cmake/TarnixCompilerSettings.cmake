@@ -24,10 +24,11 @@ target_compile_definitions(tarnix_juce_config INTERFACE
 
 # Warnings for the project's own code only; JUCE's sources are compiled
 # without them.
-add_library(tarnix_warnings INTERFACE)
-target_compile_options(tarnix_warnings INTERFACE
+set(TARNIX_WARNING_FLAGS
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+add_library(tarnix_warnings INTERFACE)
+target_compile_options(tarnix_warnings INTERFACE ${TARNIX_WARNING_FLAGS})
 
 # The system libraries Debian's JUCE was built to use, which its CMake
 # configuration does not link by itself.
