@@ -984,9 +984,9 @@ void drawPushButton (Canvas& c, bool white, bool on)
     {
         Graphics::ScopedSaveState s (*g);
         g->reduceClipRegion (circle (cx, cy, r - 0.9f));
-        ColourGradient spec (Colours::white.withAlpha (on ? 0.12f : 0.35f), cx - 9.0f, cy - 17.0f,
+        ColourGradient glint (Colours::white.withAlpha (on ? 0.12f : 0.35f), cx - 9.0f, cy - 17.0f,
                              Colours::white.withAlpha (0.0f), cx - 9.0f + 14.0f, cy - 17.0f, true);
-        g->setGradientFill (spec);
+        g->setGradientFill (glint);
         g->fillRect (0.0f, 0.0f, 70.0f, 80.0f);
     }
 
