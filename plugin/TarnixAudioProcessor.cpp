@@ -2,7 +2,9 @@
 
 #include "ParameterTable.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
@@ -13,6 +15,31 @@ constexpr float fixedGainMode2 = 1.1481537f; // +1.2 dB in place of the compress
 constexpr int bypassMode = 3;
 constexpr int fixedGainMode = 2;
 constexpr int highRatioMode = 1;
+
+// A saved value's text: up to 20 significant digits, shortest form, whatever
+// the host process's locale ("0.10000000149011611938", "0.5", "1", "0").
+juce::String formatSavedValue (double value)
+{
+    char text[32];
+    const auto result = std::to_chars (std::begin (text), std::end (text), value, std::chars_format::general, 20);
+    return juce::String (text, static_cast<size_t> (result.ptr - text));
+}
+
+// JUCE's binary XML envelope, as copyXmlToBinary writes it ("VC2!", the text's
+// length, the text, a zero byte), but with the one-line text alone: JUCE 7 puts
+// an XML declaration in front, which the saved states this reads never carry.
+void copyXmlToEnvelope (const juce::XmlElement& xml, juce::MemoryBlock& destData)
+{
+    const auto text = xml.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto length = text.getNumBytesAsUTF8();
+
+    destData.reset();
+    juce::MemoryOutputStream out (destData, false);
+    out.writeInt (0x21324356); // "VC2!"
+    out.writeInt (static_cast<int> (length));
+    out.write (text.toRawUTF8(), length);
+    out.writeByte (0);
+}
 
 // Reads a saved attribute as a number: the whole text must be one finite value.
 bool parseSavedValue (const juce::String& text, double& value)
@@ -282,9 +309,9 @@ void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::XmlElement settings (settingsTag);
 
     for (int index = 0; index < getNumParameters(); ++index)
-        settings.setAttribute (juce::Identifier (getParameterName (index)), static_cast<double> (getParameter (index)));
+        settings.setAttribute (juce::Identifier (getParameterName (index)), formatSavedValue (static_cast<double> (getParameter (index))));
 
-    copyXmlToBinary (settings, destData);
+    copyXmlToEnvelope (settings, destData);
 }
 
 void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
