@@ -242,8 +242,8 @@ TEST_F (HostedPluginTest, CompressingModesReduceLoudAudio)
     const float quiet = 0.003f, loud = 0.7f;
     const auto ratio2Quiet = gainDb (0.0f, quiet), ratio2Loud = gainDb (0.0f, loud);
     const auto ratio20Quiet = gainDb (0.34f, quiet), ratio20Loud = gainDb (0.34f, loud);
-    ASSERT_EQ (ratio2Quiet.size(), 2u);
-    ASSERT_EQ (ratio20Loud.size(), 2u);
+    for (const auto* gains : { &ratio2Quiet, &ratio2Loud, &ratio20Quiet, &ratio20Loud })
+        ASSERT_EQ (gains->size(), 2u);
 
     for (size_t c = 0; c < 2; ++c)
     {
