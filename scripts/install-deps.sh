@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config git
-    juce-modules-source
+    build-essential cmake ninja-build pkg-config git patch
+    juce-modules-source fst-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev
