@@ -6,8 +6,11 @@
 #     fields of a component state handed back by the host (its own trailer and
 #     the VST 2.4-compatible headers) and reads beyond the data when they are
 #     corrupted; the corrected copy checks them first.
-#   vst2-wrapper-pin-properties.patch: the VST 2.4 wrapper names its pins and
-#     sets their stereo flags from the processor's channel answers.
+#   vst2-wrapper-host-answers.patch: what the VST 2.4 wrapper tells its host:
+#     the version as one decimal number (115 for 1.1.5) in the effect's version
+#     field and from the vendor version, pin names and stereo flags from the
+#     processor's channel answers, every program number passed on to the
+#     processor (which clamps it), and no claim to scale its own view.
 
 function(tarnix_correct_juce_wrapper)
     cmake_parse_arguments(ARG "" "FORMAT;ENTRY;WRAPPER;PATCH" "" ${ARGN})
@@ -56,5 +59,5 @@ function(tarnix_correct_juce_wrappers)
     tarnix_correct_juce_wrapper(FORMAT VST
         ENTRY juce_audio_plugin_client_VST2.cpp
         WRAPPER VST/juce_VST_Wrapper.cpp
-        PATCH vst2-wrapper-pin-properties.patch)
+        PATCH vst2-wrapper-host-answers.patch)
 endfunction()
