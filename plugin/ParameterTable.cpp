@@ -63,6 +63,16 @@ void store (ParameterRecord& r, int index, float v) noexcept
     }
 }
 
+void restore (ParameterRecord& r, int index, float v) noexcept
+{
+    store (r, index, v);
+
+    // e.g. a program's 8.70142984 saves as 0.24676199f, which stores as a Level
+    // that reads back one float step lower
+    if (index == Level && normalised (r, Level) != v)
+        r.Level = static_cast<double> (v) * 15.0 + 5.0;
+}
+
 float normalised (const ParameterRecord& r, int index) noexcept
 {
     switch (index)

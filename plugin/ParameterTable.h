@@ -38,6 +38,11 @@ float defaultValue (int index) noexcept;
 /** Converts a normalised value into the record; unclamped, an invalid index changes nothing. */
 void store (ParameterRecord& record, int index, float normalised) noexcept;
 
+/** Converts a saved normalised value into the record so that it reads back as
+    exactly that value: as store does, except where store's single-precision
+    arithmetic would land one step off (Level). */
+void restore (ParameterRecord& record, int index, float normalised) noexcept;
+
 /** The normalised value of a record field, or 0 for an invalid index. */
 float normalised (const ParameterRecord& record, int index) noexcept;
 

@@ -346,7 +346,7 @@ void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
         // a parameter already at the saved value keeps its exact engine value
         if (valid[i] && values[i] != ParameterTable::normalised (currentParameters, index))
-            ParameterTable::store (currentParameters, index, values[i]);
+            ParameterTable::restore (currentParameters, index, values[i]);
     }
 
     scheduleSetupComp();

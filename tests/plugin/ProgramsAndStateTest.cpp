@@ -158,6 +158,34 @@ TEST (State, RoundTripGivesIdenticalBytesAndSound)
     }
 }
 
+TEST (State, EveryProgramAndLevelSavesTheSameBytesAfterARestore)
+{
+    auto roundTrip = [] (TarnixAudioProcessor& original)
+    {
+        const auto saved = stateOf (original);
+        TarnixAudioProcessor restored;
+        restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        return std::make_pair (saved, stateOf (restored));
+    };
+
+    for (int program = 0; program < 7; ++program)
+    {
+        TarnixAudioProcessor original;
+        original.setCurrentProgram (program);
+        const auto [saved, again] = roundTrip (original);
+        EXPECT_EQ (again, saved) << program;
+    }
+
+    juce::Random random (7);
+    for (int i = 0; i < 500; ++i)
+    {
+        TarnixAudioProcessor original;
+        original.currentParameters.Level = 5.0 + 15.0 * random.nextDouble();
+        const auto [saved, again] = roundTrip (original);
+        ASSERT_EQ (again, saved) << original.currentParameters.Level;
+    }
+}
+
 TEST (State, RestoringDefaultsKeepsTheExactEngineValues)
 {
     TarnixAudioProcessor a, b;
