@@ -2,33 +2,86 @@
 
 namespace tarnix::host
 {
+namespace
+{
+std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat* format,
+                                                 const juce::String& path,
+                                                 double sampleRate,
+                                                 int blockSize,
+                                                 juce::String& errorMessage)
+{
+    juce::AudioPluginFormatManager formats;
+    formats.addFormat (format);
+
+    if (! juce::File (path).exists())
+    {
+        errorMessage = "no such file: " + path;
+        return nullptr;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> types;
+
+    if (format->fileMightContainThisPluginType (path))
+        format->findAllTypesForFile (types, path);
+
+    if (types.isEmpty())
+    {
+        errorMessage = "no " + format->getName() + " plug-in found in " + path;
+        return nullptr;
+    }
+
+    return formats.createPluginInstance (*types.getFirst(), sampleRate, blockSize, errorMessage);
+}
+
+const char* const componentStateTag = "IComponent";
+} // namespace
+
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::String& bundlePath,
                                                      double sampleRate,
                                                      int blockSize,
                                                      juce::String& errorMessage)
 {
-    if (! juce::File (bundlePath).exists())
-    {
-        errorMessage = "no such bundle: " + bundlePath;
-        return nullptr;
-    }
+    return load (new juce::VST3PluginFormat(), bundlePath, sampleRate, blockSize, errorMessage);
+}
 
-    juce::AudioPluginFormatManager formats;
-    formats.addFormat (new juce::VST3PluginFormat());
+std::unique_ptr<juce::AudioPluginInstance> loadVst2 (const juce::String& pluginPath,
+                                                     double sampleRate,
+                                                     int blockSize,
+                                                     juce::String& errorMessage)
+{
+    return load (new juce::VSTPluginFormat(), pluginPath, sampleRate, blockSize, errorMessage);
+}
 
-    juce::OwnedArray<juce::PluginDescription> types;
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
 
-    for (auto* format : formats.getFormats())
-        if (format->fileMightContainThisPluginType (bundlePath))
-            format->findAllTypesForFile (types, bundlePath);
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
+        if (const auto* child = xml->getChildByName (componentStateTag))
+            if (! component.fromBase64Encoding (child->getAllSubText()))
+                component.reset();
 
-    if (types.isEmpty())
-    {
-        errorMessage = "no VST3 plug-in found in " + bundlePath;
-        return nullptr;
-    }
+    return component;
+}
 
-    return formats.createPluginInstance (*types.getFirst(), sampleRate, blockSize, errorMessage);
+juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+
+    if (xml == nullptr)
+        xml = std::make_unique<juce::XmlElement> ("VST3PluginState");
+
+    auto* child = xml->getChildByName (componentStateTag);
+
+    if (child == nullptr)
+        child = xml->createNewChildElement (componentStateTag);
+
+    child->deleteAllChildElements();
+    child->addTextElement (component.toBase64Encoding());
+
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    return result;
 }
 
 juce::AudioProcessor::BusesLayout layoutWithChannels (int numChannels)

@@ -15,6 +15,21 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::String& bundleP
                                                      int blockSize,
                                                      juce::String& errorMessage);
 
+/** The same for a VST 2.4 plug-in file (a Linux .so), through JUCE's VST hosting. */
+std::unique_ptr<juce::AudioPluginInstance> loadVst2 (const juce::String& pluginPath,
+                                                     double sampleRate,
+                                                     int blockSize,
+                                                     juce::String& errorMessage);
+
+/** The VST3 component state inside a state that JUCE's VST3 hosting saved
+    (its "VST3PluginState" XML holds it base64-encoded as "IComponent"); empty
+    when there is none. */
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
+
+/** The host's saved state with its component state replaced, as the host
+    would hand it back to the plug-in. */
+juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component);
+
 /** A layout of one main input and one main output bus of numChannels each. */
 juce::AudioProcessor::BusesLayout layoutWithChannels (int numChannels);
 
