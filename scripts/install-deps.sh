@@ -9,6 +9,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+    fonts-urw-base35
 )
 
 missing=()
