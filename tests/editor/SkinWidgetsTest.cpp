@@ -174,6 +174,11 @@ TEST (PanelKnob, CapNeverTurnsAndIsDrawnAtHalfSizeOnThePanel)
         EXPECT_EQ (a.getPixelAt (x, y), b.getPixelAt (x, y)) << x << "," << y;
 
     EXPECT_NE (a.getPixelAt (22, 3), b.getPixelAt (22, 3)); // the skirt turns outside it
+
+    // until the panel lays it out, a knob has a size that is no knob's
+    const BigDornKnob unplaced { juce::String() };
+    EXPECT_EQ (unplaced.getWidth(), 600);
+    EXPECT_EQ (unplaced.getHeight(), 400);
     const auto outside = renderAlone (*low).getPixelAt (0, 0);
     EXPECT_EQ (outside.getAlpha(), 0);
 }
