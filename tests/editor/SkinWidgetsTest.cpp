@@ -426,6 +426,77 @@ TEST (SkinBitmaps, SizesTransparencyAndEmbeddedBytes)
     }
 }
 
+// Probes of the panel bitmaps at the panel coordinates of the controls they
+// seat: a site drawn off its control shows as a dot or hole in the wrong place.
+TEST (SkinBitmaps, PanelFeaturesStandWhereTheControlsGo)
+{
+    const auto left = load ("ModuleZelkUI/modulezelk.png");
+    const auto right = load ("ModuleZelkUI/modulezelk_plus.png");
+    const auto stereo = load ("ModuleZelkUI/modulezelk_stereo.png");
+    const auto lamp = load ("ModuleZelkUI/on.png");
+
+    // the Stereo Link scale as the panel shows it, over the right half at (150, 130)
+    auto rightWithStereo = right.createCopy();
+    {
+        juce::Graphics g (rightWithStereo);
+        g.drawImageAt (stereo, 0, 260);
+    }
+
+    // a bitmap drawn at half size into the panel, its top left at (x0, y0)
+    struct Face { const juce::Image& image; float x0, y0; };
+    const auto at = [] (const Face& face, float x, float y)
+    {
+        return brightness (face.image.getPixelAt (static_cast<int> ((x - face.x0) * 2.0f), static_cast<int> ((y - face.y0) * 2.0f)));
+    };
+    const auto onDial = [] (float cx, float cy, float radius, float degrees)
+    {
+        const auto r = juce::degreesToRadians (degrees);
+        return juce::Point<float> (cx + radius * std::sin (r), cy - radius * std::cos (r));
+    };
+
+    struct Site { Face face; float cx, cy, radius; std::vector<float> dots; };
+    const std::vector<float> smallDots { -150, -120, -90, -60, -30, 0, 30, 60, 90, 120, 150 };
+    const Site sites[] {
+        { { left, 0, 0 }, 43.5f, 66.5f, 28.0f, smallDots },          // In
+        { { left, 0, 0 }, 105.5f, 66.5f, 28.0f, smallDots },         // Out
+        { { left, 0, 0 }, 76.5f, 421.5f, 58.0f, { -120, -60, 0, 60, 120 } }, // Ceiling
+        { { right, 150, 0 }, 224.5f, 64.5f, 28.0f, smallDots },      // Attack
+        { { right, 150, 0 }, 224.5f, 264.5f, 28.0f, smallDots },     // Mix
+        { { rightWithStereo, 150, 0 }, 224.5f, 164.5f, 28.0f, smallDots }, // Stereo Link
+    };
+
+    for (const auto& site : sites)
+        for (const auto degrees : site.dots)
+        {
+            const auto dot = onDial (site.cx, site.cy, site.radius, degrees);
+            const auto between = onDial (site.cx, site.cy, site.radius, degrees + 15.0f);
+            EXPECT_LT (at (site.face, dot.x, dot.y), 0.1f) << site.cx << "," << site.cy << " at " << degrees;
+            EXPECT_GT (at (site.face, between.x, between.y), at (site.face, dot.x, dot.y) + 0.05f) << site.cx << "," << site.cy << " at " << degrees;
+        }
+
+    // the push buttons' seats: black holes 30 across, metal just outside them
+    for (const float x : { 37.5f, 111.5f })
+        for (const float y : { 233.5f, 274.0f, 313.0f })
+        {
+            EXPECT_LT (at ({ left, 0, 0 }, x, y), 0.05f) << x << "," << y;
+            EXPECT_LT (at ({ left, 0, 0 }, x - 13.0f, y), 0.05f) << x << "," << y;
+            EXPECT_GT (at ({ left, 0, 0 }, x - 18.0f, y), 0.1f) << x << "," << y;
+        }
+
+    // the lit window is in register with the unlit one: the same scale blocks along one row
+    const Face unlit { left, 0, 0 }, lit { lamp, 36, 118 };
+    int samples = 0, agree = 0, dark = 0;
+    for (float x = 37.0f; x < 112.0f; x += 0.5f, ++samples)
+    {
+        const bool darkUnlit = at (unlit, x, 141.5f) < 0.25f;
+        agree += darkUnlit == (at (lit, x, 141.5f) < 0.25f) ? 1 : 0;
+        dark += darkUnlit ? 1 : 0;
+    }
+    EXPECT_GE (agree, samples - 4);
+    EXPECT_GT (dark, samples / 5);       // alternating blocks, not a plain strip
+    EXPECT_LT (dark, samples * 4 / 5);
+}
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
