@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -39,6 +40,34 @@ void copyXmlToEnvelope (const juce::XmlElement& xml, juce::MemoryBlock& destData
     out.writeInt (static_cast<int> (length));
     out.write (text.toRawUTF8(), length);
     out.writeByte (0);
+}
+
+// Reads the XML out of JUCE's binary envelope ("VC2!", length, text). JUCE's own
+// getXmlFromBinary hands malformed UTF-8 to the XML parser, which then reads
+// past the end of its text, so the text is checked before it is parsed.
+std::unique_ptr<juce::XmlElement> readEnvelope (const void* data, int sizeInBytes)
+{
+    constexpr int headerSize = 8;
+
+    if (sizeInBytes <= headerSize || std::memcmp (data, "VC2!", 4) != 0)
+        return nullptr;
+
+    const auto* text = static_cast<const char*> (data) + headerSize;
+    const auto declared = static_cast<int> (juce::ByteOrder::littleEndianInt (text - 4));
+
+    if (declared <= 0)
+        return nullptr;
+
+    const int length = std::min (declared, sizeInBytes - headerSize);
+
+    // the text ends at its first NUL, as the parser would read it
+    const auto* end = static_cast<const char*> (std::memchr (text, 0, static_cast<size_t> (length)));
+    const int textLength = end != nullptr ? static_cast<int> (end - text) : length;
+
+    if (textLength == 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
+        return nullptr;
+
+    return juce::parseXML (juce::String::fromUTF8 (text, textLength));
 }
 
 // Reads a saved attribute as a number: the whole text must be one finite value.
@@ -319,7 +348,7 @@ void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto settings = getXmlFromBinary (data, sizeInBytes);
+    const auto settings = readEnvelope (data, sizeInBytes);
 
     if (settings == nullptr || ! settings->hasTagName (settingsTag))
         return;

@@ -211,6 +211,16 @@ TEST (State, BadInputLeavesTheAffectedParametersUnchanged)
         { "negative length", [&] { auto b = fresh; b[7] = '\xff'; return b; }() },
         { "wrong element", envelope (good.replace ("KRVTARNIXSETTINGS", "OTHERSETTINGS")) },
         { "not xml", envelope ("In=0.5") },
+        // 0xc9 without its continuation byte reads as a tab, and stepping over it
+        // once led JUCE's parser past the end of the text
+        { "malformed UTF-8 at the end", [] {
+              juce::MemoryBlock b ("VC2!\x13\0\0\0<KRVTARNIXSETTINGS\xc9", 27);
+              b.append ("", 1);
+              return b; }() },
+        { "malformed UTF-8 in a value", [&] {
+              auto b = fresh;
+              b[b.getSize() - 5] = '\xc3'; // the 1 of Mix="1"/>, a lead byte before a quote
+              return b; }() },
     };
 
     for (auto& c : rejected)
