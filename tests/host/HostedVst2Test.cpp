@@ -35,16 +35,6 @@ juce::AudioBuffer<float> loudSines (int numSamples)
     return audio;
 }
 
-std::vector<float> values (juce::AudioPluginInstance& plugin)
-{
-    std::vector<float> result;
-
-    for (auto* parameter : tarnix::host::ownParameters (plugin))
-        result.push_back (parameter->getValue());
-
-    return result;
-}
-
 TEST (HostedVst2, ShowsItselfAndCompresses)
 {
     auto plugin = loadVst2();
@@ -89,13 +79,13 @@ TEST (HostedVst2, SavedChunkRestoresIntoAFreshInstance)
     };
     for (const auto& s : settings)
         ASSERT_TRUE (tarnix::host::setParameter (*original, s.name, s.value)) << s.name;
-    ASSERT_NE (values (*original), values (*restored));
+    ASSERT_NE (tarnix::host::ownParameterValues (*original), tarnix::host::ownParameterValues (*restored));
 
     juce::MemoryBlock chunk;
     original->getStateInformation (chunk);
     ASSERT_GT (chunk.getSize(), 0u);
     restored->setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
-    EXPECT_EQ (values (*restored), values (*original));
+    EXPECT_EQ (tarnix::host::ownParameterValues (*restored), tarnix::host::ownParameterValues (*original));
 
     ASSERT_TRUE (tarnix::host::prepare (*original, 2, sampleRate, blockSize));
     ASSERT_TRUE (tarnix::host::prepare (*restored, 2, sampleRate, blockSize));

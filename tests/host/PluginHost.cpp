@@ -157,4 +157,14 @@ juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInst
 
     return result;
 }
+
+std::vector<float> ownParameterValues (juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> values;
+
+    for (auto* parameter : ownParameters (plugin))
+        values.push_back (parameter->getValue());
+
+    return values;
+}
 } // namespace tarnix::host

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 namespace tarnix::host
 {
@@ -51,4 +52,7 @@ bool setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, 
 /** The plug-in's own parameters: those that are neither the wrapper's bypass
     nor its program-change parameter. */
 juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin);
+
+/** The normalised values of the plug-in's own parameters, in their order. */
+std::vector<float> ownParameterValues (juce::AudioPluginInstance& plugin);
 } // namespace tarnix::host

@@ -97,16 +97,6 @@ protected:
         return plugin;
     }
 
-    static std::vector<float> values (juce::AudioPluginInstance& plugin)
-    {
-        std::vector<float> result;
-
-        for (auto* parameter : tarnix::host::ownParameters (plugin))
-            result.push_back (parameter->getValue());
-
-        return result;
-    }
-
     static juce::MemoryBlock hostState (juce::AudioPluginInstance& plugin)
     {
         juce::MemoryBlock state;
@@ -127,7 +117,7 @@ TEST_F (Vst3ComponentStateTest, IsTheVst2CompatibleFormAndRestoresFromEachFormIt
 {
     auto original = load (savedSettings);
     ASSERT_NE (original, nullptr);
-    const auto saved = values (*original);
+    const auto saved = tarnix::host::ownParameterValues (*original);
     ASSERT_EQ (saved.size(), std::size (savedSettings));
 
     const auto state = hostState (*original);
@@ -204,11 +194,11 @@ TEST_F (Vst3ComponentStateTest, IsTheVst2CompatibleFormAndRestoresFromEachFormIt
         SCOPED_TRACE (form.name);
         auto fresh = load (otherSettings);
         ASSERT_NE (fresh, nullptr);
-        ASSERT_NE (values (*fresh), saved);
+        ASSERT_NE (tarnix::host::ownParameterValues (*fresh), saved);
 
         // only the component state: the controller's own state carries nothing of the settings
         restore (*fresh, tarnix::host::withComponentState ({}, form.data));
-        EXPECT_EQ (values (*fresh), saved);
+        EXPECT_EQ (tarnix::host::ownParameterValues (*fresh), saved);
     }
 }
 
@@ -220,7 +210,7 @@ TEST_F (Vst3ComponentStateTest, CorruptedStatesAreRejectedWithoutReadingBeyondTh
 {
     auto original = load (savedSettings);
     ASSERT_NE (original, nullptr);
-    const auto saved = values (*original);
+    const auto saved = tarnix::host::ownParameterValues (*original);
     const auto savedState = hostState (*original);
     const auto component = tarnix::host::componentState (savedState);
     ASSERT_GT (component.getSize(), chunkStart + 40);
@@ -228,7 +218,7 @@ TEST_F (Vst3ComponentStateTest, CorruptedStatesAreRejectedWithoutReadingBeyondTh
 
     auto plugin = load (otherSettings);
     ASSERT_NE (plugin, nullptr);
-    const auto before = values (*plugin);
+    const auto before = tarnix::host::ownParameterValues (*plugin);
     const auto beforeState = hostState (*plugin);
     ASSERT_EQ (before.size(), saved.size());
 
@@ -312,10 +302,10 @@ TEST_F (Vst3ComponentStateTest, CorruptedStatesAreRejectedWithoutReadingBeyondTh
         const auto& c = cases[i];
         SCOPED_TRACE (c.name);
         restore (*plugin, beforeState);
-        ASSERT_EQ (values (*plugin), before);
+        ASSERT_EQ (tarnix::host::ownParameterValues (*plugin), before);
 
         restore (*plugin, tarnix::host::withComponentState (savedState, c.data));
-        const auto after = values (*plugin);
+        const auto after = tarnix::host::ownParameterValues (*plugin);
         ASSERT_EQ (after.size(), before.size());
 
         if (c.expect == Expect::unchanged)
@@ -347,6 +337,6 @@ TEST_F (Vst3ComponentStateTest, CorruptedStatesAreRejectedWithoutReadingBeyondTh
 
     // the instance still takes a good state afterwards
     restore (*plugin, savedState);
-    EXPECT_EQ (values (*plugin), saved);
+    EXPECT_EQ (tarnix::host::ownParameterValues (*plugin), saved);
 }
 } // namespace

@@ -60,18 +60,12 @@ std::vector<AaxStandIn::Parameter> AaxStandIn::parameters() const
 
 StateChunk AaxStandIn::saveChunk() const
 {
-    StateChunk chunk { chunkType, {}, {} };
-    processor->getStateInformation (chunk.data);
-    return chunk;
+    return saveStateChunk (*processor, chunkType, {});
 }
 
 bool AaxStandIn::restoreChunk (const StateChunk& chunk)
 {
-    if (chunk.type != chunkType)
-        return false;
-
-    processor->setStateInformation (chunk.data.getData(), static_cast<int> (chunk.data.getSize()));
-    return true;
+    return restoreStateChunk (*processor, chunk, chunkType);
 }
 } // namespace tarnix::standin
 

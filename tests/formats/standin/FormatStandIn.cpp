@@ -40,4 +40,19 @@ std::unique_ptr<juce::AudioProcessor> createProcessor()
 {
     return std::unique_ptr<juce::AudioProcessor> (createPluginFilter());
 }
+StateChunk saveStateChunk (juce::AudioProcessor& processor, uint32_t type, std::string name)
+{
+    StateChunk chunk { type, std::move (name), {} };
+    processor.getStateInformation (chunk.data);
+    return chunk;
+}
+
+bool restoreStateChunk (juce::AudioProcessor& processor, const StateChunk& chunk, uint32_t expectedType)
+{
+    if (chunk.type != expectedType)
+        return false;
+
+    processor.setStateInformation (chunk.data.getData(), static_cast<int> (chunk.data.getSize()));
+    return true;
+}
 } // namespace tarnix::standin

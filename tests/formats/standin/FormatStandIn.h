@@ -59,6 +59,13 @@ struct StateChunk
     juce::MemoryBlock data;
 };
 
+/** The processor's state as a chunk of this type and name. */
+StateChunk saveStateChunk (juce::AudioProcessor& processor, uint32_t type, std::string name);
+
+/** Hands a chunk's data to the processor; false, and nothing restored, when
+    the chunk is not of the given type. */
+bool restoreStateChunk (juce::AudioProcessor& processor, const StateChunk& chunk, uint32_t expectedType);
+
 /** The plug-in's processor, created the way every wrapper creates it. */
 std::unique_ptr<juce::AudioProcessor> createProcessor();
 } // namespace tarnix::standin

@@ -58,18 +58,12 @@ std::vector<std::string> RtasStandIn::controls() const
 
 StateChunk RtasStandIn::saveChunk() const
 {
-    StateChunk chunk { chunkType, chunkName, {} };
-    processor->getStateInformation (chunk.data);
-    return chunk;
+    return saveStateChunk (*processor, chunkType, chunkName);
 }
 
 bool RtasStandIn::restoreChunk (const StateChunk& chunk)
 {
-    if (chunk.type != chunkType)
-        return false;
-
-    processor->setStateInformation (chunk.data.getData(), static_cast<int> (chunk.data.getSize()));
-    return true;
+    return restoreStateChunk (*processor, chunk, chunkType);
 }
 } // namespace tarnix::standin
 
