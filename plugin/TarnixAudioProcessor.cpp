@@ -1,6 +1,7 @@
 #include "TarnixAudioProcessor.h"
 
 #include "ParameterTable.h"
+#include "TarnixAudioProcessorEditor.h"
 
 #include <charconv>
 #include <cmath>
@@ -261,7 +262,7 @@ bool TarnixAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* TarnixAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TarnixAudioProcessorEditor (this);
 }
 
 bool TarnixAudioProcessor::hasEditor() const { return true; }
