@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #ifndef TARNIX_MAKER_WEB_HOST
- #error "TARNIX_MAKER_WEB_HOST names the maker's web host; the build sets it"
+#error "TARNIX_MAKER_WEB_HOST names the maker's web host; the build sets it"
 #endif
 
 /** Addresses on the maker's web site, whose host is a build setting. */

@@ -131,12 +131,12 @@ ModuleZelkUI::ModuleZelkUI (TarnixAudioProcessor* processorToEdit)
 
     setSize (width, height);
 
-    for (juce::Button* button : { static_cast<juce::Button*> (modeButton0.get()),
-                                  static_cast<juce::Button*> (modeButton1.get()),
-                                  static_cast<juce::Button*> (modeButton2.get()),
-                                  static_cast<juce::Button*> (rel1Button.get()),
-                                  static_cast<juce::Button*> (rel2Button.get()),
-                                  static_cast<juce::Button*> (dsButton.get()) })
+    for (juce::Button* button : {static_cast<juce::Button*> (modeButton0.get()),
+                                 static_cast<juce::Button*> (modeButton1.get()),
+                                 static_cast<juce::Button*> (modeButton2.get()),
+                                 static_cast<juce::Button*> (rel1Button.get()),
+                                 static_cast<juce::Button*> (rel2Button.get()),
+                                 static_cast<juce::Button*> (dsButton.get())})
         button->addListener (this);
 }
 

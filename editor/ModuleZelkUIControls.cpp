@@ -18,11 +18,11 @@ constexpr float modeValue2 = 0.67f;
 void ModuleZelkUI::buttonClicked (juce::Button* button)
 {
     // a lit mode button is the mode already running: it sends nothing
-    if (button == modeButton0.get() && ! modeButton0->getToggleState())
+    if (button == modeButton0.get() && !modeButton0->getToggleState())
         processor->setParameterNotifyingHost (ParameterTable::Mode, modeValue0);
-    else if (button == modeButton1.get() && ! modeButton1->getToggleState())
+    else if (button == modeButton1.get() && !modeButton1->getToggleState())
         processor->setParameterNotifyingHost (ParameterTable::Mode, modeValue1);
-    else if (button == modeButton2.get() && ! modeButton2->getToggleState())
+    else if (button == modeButton2.get() && !modeButton2->getToggleState())
         processor->setParameterNotifyingHost (ParameterTable::Mode, modeValue2);
     // the switches invert the processor's value, not the button's lit state
     else if (button == rel1Button.get())

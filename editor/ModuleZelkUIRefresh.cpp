@@ -35,12 +35,23 @@ void ModuleZelkUI::timerCallback (int timerID)
 {
     switch (timerID)
     {
-        case refreshTimerId: updateUI(); break;
-        case meterTimerId: stepNeedle(); break;
-        case fadeInTimerId: fadeLampIn(); break;
-        case fadeOutTimerId: fadeLampOut(); break;
-        case versionCheckTimerId: checkForNewVersion(); break;
-        default: break;
+    case refreshTimerId:
+        updateUI();
+        break;
+    case meterTimerId:
+        stepNeedle();
+        break;
+    case fadeInTimerId:
+        fadeLampIn();
+        break;
+    case fadeOutTimerId:
+        fadeLampOut();
+        break;
+    case versionCheckTimerId:
+        checkForNewVersion();
+        break;
+    default:
+        break;
     }
 }
 
@@ -81,13 +92,13 @@ void ModuleZelkUI::updateUI()
     if (mode == bypassMode)
     {
         stopTimer (fadeInTimerId);
-        if (meterLampButton->getAlpha() > 0.0f && ! isTimerRunning (fadeOutTimerId))
+        if (meterLampButton->getAlpha() > 0.0f && !isTimerRunning (fadeOutTimerId))
             startTimer (fadeOutTimerId, fadeIntervalMs);
     }
     else
     {
         stopTimer (fadeOutTimerId);
-        if (meterLampButton->getAlpha() < 1.0f && ! isTimerRunning (fadeInTimerId))
+        if (meterLampButton->getAlpha() < 1.0f && !isTimerRunning (fadeInTimerId))
             startTimer (fadeInTimerId, fadeIntervalMs);
     }
 
@@ -98,9 +109,9 @@ void ModuleZelkUI::updateUI()
 
     attackKnob->setValue (attack, quietly);
 
-    stereoPanel->setVisible (! mono);
-    stereoLinkKnob->setVisible (! mono);
-    if (! mono)
+    stereoPanel->setVisible (!mono);
+    stereoLinkKnob->setVisible (!mono);
+    if (!mono)
         stereoLinkKnob->setValue (stereoLink, quietly);
 
     mixKnob->setValue (mix, quietly);
@@ -136,7 +147,7 @@ void ModuleZelkUI::fadeLampOut()
 void ModuleZelkUI::stepNeedle()
 {
     // the published meter values, never the compressor's channels, which a preparation may replace
-    std::array<double, TarnixAudioProcessor::maxMeterChannels> reductions {};
+    std::array<double, TarnixAudioProcessor::maxMeterChannels> reductions{};
     int numChannels = 0;
 
     if (processor->currentParameters.Mode <= highestCompressingMode)

@@ -22,11 +22,18 @@ bool ratioText (int mode, juce::String& text)
 {
     switch (mode)
     {
-        case 0: text = "2:1"; return true;
-        case 1: text = "20:1"; return true;
-        case 2:
-        case 3: text = "1:1"; return true;
-        default: return false;
+    case 0:
+        text = "2:1";
+        return true;
+    case 1:
+        text = "20:1";
+        return true;
+    case 2:
+    case 3:
+        text = "1:1";
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -41,9 +48,12 @@ AnalogReadout analogReadout (int analog) noexcept
 {
     switch (analog)
     {
-        case 1: return { 0.5, "50 Hz" };
-        case 2: return { 1.0, "60 Hz" };
-        default: return { 0.0, "off" };
+    case 1:
+        return {0.5, "50 Hz"};
+    case 2:
+        return {1.0, "60 Hz"};
+    default:
+        return {0.0, "off"};
     }
 }
 } // namespace PanelReadouts

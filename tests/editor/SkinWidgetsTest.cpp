@@ -496,10 +496,3 @@ TEST (SkinBitmaps, PanelFeaturesStandWhereTheControlsGo)
     EXPECT_GT (dark, samples / 5);       // alternating blocks, not a plain strip
     EXPECT_LT (dark, samples * 4 / 5);
 }
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    testing::InitGoogleTest (&argc, argv);
-    return RUN_ALL_TESTS();
-}
