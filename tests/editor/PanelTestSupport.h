@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageLoop.h"
 #include "ModuleZelkUI.h"
 #include "TarnixAudioProcessor.h"
 #include "TarnixAudioProcessorEditor.h"
@@ -47,27 +48,6 @@ inline std::unique_ptr<TarnixAudioProcessor> makeProcessor (int channels)
         processor->prepareToPlay (44100.0, 512);
     }
     return processor;
-}
-
-} // namespace panel_test
-
-namespace juce
-{
-// JUCE's own step of the Linux message loop; its public loop needs modal loops, which the plug-in does not enable
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
-namespace panel_test
-{
-/** Lets the message loop run: timers tick, posted clicks arrive. */
-inline void runMessageLoop (int milliseconds)
-{
-    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-    do
-    {
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    } while (juce::Time::getMillisecondCounter() < until);
 }
 
 /** The panel as a user sees it, children included. */

@@ -1,7 +1,9 @@
 #include "ProcessorFixture.h"
 
 #include "AllocationCounter.h"
+#include "MessageLoop.h"
 #include "ParameterTable.h"
+#include "TarnixAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +36,10 @@ TEST (RealTime, ProcessBlockAllocatesNothingInAnyMode)
 }
 
 // One thread plays blocks while others change parameters, programs and state,
-// re-prepare between blocks as hosts do, and read what an editor reads. Run
-// under ThreadSanitizer in CI: any unsynchronised access shows there.
+// and re-prepare between blocks as hosts do; meanwhile the message thread keeps
+// an editor open, its timers refreshing the panel and moving the needle, turns
+// its knobs and presses its buttons, and closes and reopens it. Run under
+// ThreadSanitizer in CI: any unsynchronised access shows there.
 TEST (RealTime, ConcurrentHostAndEditorCallsAreSafe)
 {
     auto processor = std::make_unique<TarnixAudioProcessor>();
@@ -113,8 +117,26 @@ TEST (RealTime, ConcurrentHostAndEditorCallsAreSafe)
         (void) sink;
     }));
 
-    while (blocksPlayed.load() < 1500)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    // this thread is the message thread: the editor lives and ticks here
+    std::mt19937 random (7);
+    for (int opening = 0; blocksPlayed.load() < 1500 || opening < 3; ++opening)
+    {
+        auto* editor = dynamic_cast<TarnixAudioProcessorEditor*> (processor->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        auto& panel = *editor->panel;
+
+        for (int round = 0; round < 10; ++round)
+        {
+            runMessageLoop (25);
+            panel.mixKnob->setValue (static_cast<double> (random() % 101) / 100.0, juce::sendNotificationSync);
+            panel.inKnob->setValue (static_cast<double> (random() % 101) / 100.0, juce::sendNotificationSync);
+            panel.rel1Button->triggerClick();
+            panel.modeButton1->triggerClick();
+        }
+
+        processor->editorBeingDeleted (editor);
+        delete editor;
+    }
 
     stop = true;
     audio.join();
