@@ -98,5 +98,7 @@ private:
     void fadeLampOut();
     void checkForNewVersion();
 
+    float needleXAtLastRepaint = -1.0f; // in the meter's pixels
+
     JUCE_DECLARE_NON_COPYABLE (ModuleZelkUI)
 };

@@ -6,6 +6,7 @@
 #include "TarnixAudioProcessor.h"
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -160,7 +161,17 @@ void ModuleZelkUI::stepNeedle()
     const float gainReduction = NeedleBallistics::meanGainReduction (reductions.data(), numChannels);
 
     if (NeedleBallistics::step (*grMeter, gainReduction, juce::Time::getMillisecondCounter()))
-        grMeter->repaint();
+    {
+        // The analog noise keeps a resting needle trembling by a few ulps; motion
+        // below the renderer's 1/256 pixel would paint the same pixels, so it
+        // waits until it adds up to something visible.
+        const float x = NeedleBallistics::drawnX (*grMeter);
+        if (std::abs (x - needleXAtLastRepaint) >= NeedleBallistics::smallestVisibleMove)
+        {
+            needleXAtLastRepaint = x;
+            grMeter->repaint();
+        }
+    }
 }
 
 void ModuleZelkUI::checkForNewVersion()

@@ -35,6 +35,11 @@ float meanGainReduction (const double* channelValues, int numChannels) noexcept
     return static_cast<float> (sum);
 }
 
+float drawnX (const DornSmallVu& needle) noexcept
+{
+    return (1.0f - needle.needlePosition) * static_cast<float> (needle.getWidth());
+}
+
 bool step (DornSmallVu& needle, float gainReductionDb, uint32_t nowMs) noexcept
 {
     // unsigned difference: true elapsed time across the counter's wrap
