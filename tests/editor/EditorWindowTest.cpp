@@ -76,8 +76,7 @@ TEST (EditorWindow, OpensAndClosesRepeatedlyWhileAudioPlays)
     HostObserver host (*processor);
 
     std::atomic<bool> stop{false};
-    std::thread audio ([&]
-                       {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         int n = 0;
@@ -88,7 +87,8 @@ TEST (EditorWindow, OpensAndClosesRepeatedlyWhileAudioPlays)
                     buffer.setSample (c, i, 0.8f * std::sin (0.05f * static_cast<float> (n + i)));
             n += 256;
             processor->processBlock (buffer, midi);
-        } });
+        }
+    });
 
     juce::AudioProcessorEditor* previous = nullptr;
     for (int opening = 0; opening < 12; ++opening)

@@ -21,7 +21,7 @@ TEST (RealTime, ProcessBlockAllocatesNothingInAnyMode)
     juce::MidiBuffer midi;
 
     // every mode, with settings pending so that the block also pushes them
-    const float modes[]{0.0f, 0.34f, 0.67f, 1.0f};
+    const float modes[] { 0.0f, 0.34f, 0.67f, 1.0f };
     AllocationCounter allocations;
     for (int round = 0; round < 20; ++round)
     {
@@ -47,12 +47,12 @@ TEST (RealTime, ConcurrentHostAndEditorCallsAreSafe)
     processor->prepareToPlay (44100.0, 256);
 
     std::mutex hostCallbackOrder; // the host's own: it never prepares during a block
-    std::atomic<bool> stop{false};
-    std::atomic<int> blocksPlayed{0};
-    std::atomic<bool> allFinite{true};
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocksPlayed { 0 };
+    std::atomic<bool> allFinite { true };
 
     std::thread audio ([&]
-                       {
+    {
         auto buffer = makeSineBuffer (2, 256, 0.9f);
         juce::MidiBuffer midi;
         while (! stop.load())
@@ -65,46 +65,57 @@ TEST (RealTime, ConcurrentHostAndEditorCallsAreSafe)
                 if (! std::isfinite (buffer.getMagnitude (c, 0, 256)))
                     allFinite = false;
             buffer = makeSineBuffer (2, 256, 0.9f, blocksPlayed.fetch_add (1) * 256);
-        } });
+        }
+    });
 
     auto worker = [&] (unsigned seed, auto&& action)
     {
         return std::thread ([&, seed, action]
-                            {
+        {
             std::mt19937 random (seed);
             while (! stop.load())
             {
                 action (random);
                 std::this_thread::yield();
-            } });
+            }
+        });
     };
 
     std::vector<std::thread> others;
     others.push_back (worker (1, [&] (std::mt19937& r)
-                              { processor->setParameter (static_cast<int> (r() % 13), static_cast<float> (r() % 1001) / 1000.0f); }));
+    {
+        processor->setParameter (static_cast<int> (r() % 13), static_cast<float> (r() % 1001) / 1000.0f);
+    }));
     others.push_back (worker (2, [&] (std::mt19937& r)
-                              { processor->setParameterNotifyingHost (static_cast<int> (r() % 12), static_cast<float> (r() % 101) / 100.0f); }));
+    {
+        processor->setParameterNotifyingHost (static_cast<int> (r() % 12), static_cast<float> (r() % 101) / 100.0f);
+    }));
     others.push_back (worker (3, [&] (std::mt19937& r)
-                              { processor->setCurrentProgram (static_cast<int> (r() % 9) - 1); }));
+    {
+        processor->setCurrentProgram (static_cast<int> (r() % 9) - 1);
+    }));
     others.push_back (worker (4, [&] (std::mt19937&)
-                              {
+    {
         juce::MemoryBlock state;
         processor->getStateInformation (state);
-        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize())); }));
+        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    }));
     others.push_back (worker (5, [&] (std::mt19937& r)
-                              {
+    {
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
         const std::lock_guard<std::mutex> betweenBlocks (hostCallbackOrder);
-        processor->prepareToPlay (r() % 2 == 0 ? 44100.0 : 48000.0, 256); }));
+        processor->prepareToPlay (r() % 2 == 0 ? 44100.0 : 48000.0, 256);
+    }));
     others.push_back (worker (6, [&] (std::mt19937&)
-                              {
+    {
         // what the editor's timers read
         const ParameterRecord& p = processor->currentParameters;
         volatile double sink = p.In + p.Out + p.Attack + p.StereoLink + p.Level + p.Mix + p.Mode + p.Ceiling + p.Analog + p.Rel1 + p.DS + p.mono;
         for (int c = 0; c < processor->getNumMeterChannels(); ++c)
             sink = sink + processor->getGainReductionDb (c);
         sink = sink + processor->getParameter (5);
-        (void) sink; }));
+        (void) sink;
+    }));
 
     // this thread is the message thread: the editor lives and ticks here
     std::mt19937 random (7);
