@@ -10,6 +10,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     fonts-urw-base35
+    xvfb openbox x11-utils
 )
 
 missing=()

@@ -1,0 +1,385 @@
+// The built plug-ins' editors in a real top-level window on an X display, as a
+// Linux host shows them while its audio thread runs: opened, shown, read back
+// from the X server and closed, several times over. The plug-in draws into an
+// X window of its own through its own copy of JUCE, so the pixels are taken
+// from the server. Runs through with-virtual-display.sh, which gives it a
+// display and a window manager.
+
+#include "PluginHost.h"
+#include "XScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+namespace
+{
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 512;
+constexpr int rounds = 3;
+
+constexpr int panelWidth = 300, panelHeight = 525;
+constexpr int panelHalfWidth = panelWidth / 2; // each half is one face bitmap, drawn at half its pixel size
+constexpr int channelTolerance = 6;
+
+constexpr int timersRunMs = 1000;    // the plug-in's timers fire many times over
+constexpr int paintTimeoutMs = 4000; // the longest a window may take to map and paint after that
+constexpr int pollIntervalMs = 100;
+constexpr int minimumBlocksWhileShown = 40; // at the audio thread's pace, about half the time shown
+
+/** Flat metal of the face, away from every control, label and the hidden link. */
+struct Probe
+{
+    int x, y;
+    const char* where;
+};
+
+const Probe probes[] = {
+    { 7, 261, "left margin, beside the first row of push buttons" },
+    { 139, 274, "right margin of the left half, beside the second row of push buttons" },
+    { 8, 452, "left margin, beside the Ceiling knob" },
+    { 285, 130, "right margin of the right half, beside the Attack knob's scale" },
+    { 165, 465, "right half, below the nameplate, left" },
+    { 281, 461, "right half, below the nameplate, right" },
+};
+
+using Loader = std::unique_ptr<juce::AudioPluginInstance> (*) (const juce::String&, double, int, juce::String&);
+
+struct Format
+{
+    const char* name;
+    Loader load;
+    const char* path;
+};
+
+void PrintTo (const Format& format, std::ostream* out)
+{
+    *out << format.name;
+}
+
+const Format formats[] = {
+    { "vst3", tarnix::host::loadVst3, TARNIX_VST3_BUNDLE },
+    { "vst2", tarnix::host::loadVst2, TARNIX_VST2_PLUGIN },
+};
+
+/** A bass line under drum-like hits, peaking near full scale: four beats of
+    a whole number of blocks, so that it loops without a seam in any block. */
+juce::AudioBuffer<float> programme()
+{
+    constexpr int beatLength = 22 * blockSize;
+    const double bassNotes[] = { 55.0, 82.41, 73.42, 61.74 };
+    juce::AudioBuffer<float> audio (2, static_cast<int> (std::size (bassNotes)) * beatLength);
+    juce::Random random (1234);
+
+    for (int beat = 0; beat < static_cast<int> (std::size (bassNotes)); ++beat)
+        for (int i = 0; i < beatLength; ++i)
+        {
+            const double t = i / sampleRate;
+            const double bass = 0.45 * std::sin (2.0 * juce::MathConstants<double>::pi * bassNotes[beat] * t);
+            const double hitEnvelope = std::exp (-t * 20.0);
+
+            for (int c = 0; c < 2; ++c)
+            {
+                const double hit = hitEnvelope * 0.5 * (2.0 * random.nextDouble() - 1.0);
+                audio.setSample (c, beat * beatLength + i, static_cast<float> (bass + hit));
+            }
+        }
+
+    return audio;
+}
+
+/** Calls processBlock on a thread of its own, paced like an audio device,
+    until stopped. Copies the programme into a buffer made beforehand, so the
+    loop allocates nothing itself. */
+class AudioThread
+{
+public:
+    AudioThread (juce::AudioPluginInstance& pluginToRun, const juce::AudioBuffer<float>& programmeToPlay)
+        : plugin (pluginToRun), source (programmeToPlay), block (2, blockSize)
+    {
+        midi.ensureSize (256);
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread() { stop(); }
+
+    void stop()
+    {
+        running = false;
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int blocksProcessed() const { return blocks.load(); }
+    bool outputStayedFinite() const { return finite.load(); }
+
+private:
+    void run()
+    {
+        const auto blockDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+            std::chrono::duration<double> (blockSize / sampleRate));
+        auto due = std::chrono::steady_clock::now();
+        int position = 0;
+
+        while (running)
+        {
+            for (int c = 0; c < 2; ++c)
+                block.copyFrom (c, 0, source, c, position, blockSize);
+
+            plugin.processBlock (block, midi);
+            midi.clear();
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (block.getSample (c, i)))
+                        finite = false;
+
+            ++blocks;
+            position = (position + blockSize) % source.getNumSamples();
+            due += blockDuration;
+            std::this_thread::sleep_until (due);
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    const juce::AudioBuffer<float>& source;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    std::atomic<bool> running { true }, finite { true };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+
+/** A host's plug-in window: the editor as its content, at the editor's own size,
+    framed by the window manager. The test closes it itself. */
+class HostWindow : public juce::DocumentWindow
+{
+public:
+    HostWindow (const juce::String& title, juce::Component& editor)
+        : DocumentWindow (title, juce::Colours::darkgrey, 0, false)
+    {
+        setUsingNativeTitleBar (true);
+        setContentNonOwned (&editor, true);
+        // fixed at the editor's size, so that the window never shrinks the editor
+        // to its minimum when the window manager reports a size before it has
+        // applied the one asked for
+        setResizable (false, false);
+        setResizeLimits (getWidth(), getHeight(), getWidth(), getHeight());
+        setTopLeftPosition (100, 100);
+        addToDesktop();
+        setVisible (true);
+    }
+};
+
+void runMessageLoop (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+int threadCount()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
+/** The process's thread count once it has come down to at most `expected`,
+    or after a moment: a joined thread can stay listed briefly. */
+int threadCountSettledAt (int expected)
+{
+    for (int i = 0; i < 50 && threadCount() > expected; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+    return threadCount();
+}
+
+class HostedEditorWindow : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv ("DISPLAY");
+        ASSERT_TRUE (screen.isOpen()) << "cannot open the X display \"" << (display != nullptr ? display : "")
+                                      << "\": run this test through tests/host/with-virtual-display.sh";
+
+        const juce::File skin (TARNIX_PANEL_SKIN_DIR);
+        leftFace = juce::ImageFileFormat::loadFrom (skin.getChildFile ("modulezelk.png"));
+        rightFace = juce::ImageFileFormat::loadFrom (skin.getChildFile ("modulezelk_plus.png"));
+        for (const auto* face : { &leftFace, &rightFace })
+            ASSERT_EQ (face->getBounds(), juce::Rectangle<int> (2 * panelHalfWidth, 2 * panelHeight)) << skin.getFullPathName();
+    }
+
+    /** The panel pixel drawn from the face bitmaps: the mean of the 2x2 source
+        pixels it covers. */
+    juce::Colour expectedPanelColour (int x, int y) const
+    {
+        const auto& face = x < panelHalfWidth ? leftFace : rightFace;
+        const int sourceX = 2 * (x % panelHalfWidth), sourceY = 2 * y;
+        int sum[3] = {};
+
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+            {
+                const auto colour = face.getPixelAt (sourceX + dx, sourceY + dy);
+                sum[0] += colour.getRed();
+                sum[1] += colour.getGreen();
+                sum[2] += colour.getBlue();
+            }
+
+        const auto mean = [] (int total) { return static_cast<juce::uint8> ((total + 2) / 4); };
+        return juce::Colour (mean (sum[0]), mean (sum[1]), mean (sum[2]));
+    }
+
+    /** What the screen shows of the editor, and what of it is not the panel. */
+    struct Observation
+    {
+        juce::Rectangle<int> clientArea;
+        juce::Image pixels;
+        juce::StringArray faults;
+    };
+
+    Observation observe (HostWindow& window, juce::Component& editor) const
+    {
+        Observation seen;
+        auto* peer = window.getPeer();
+        seen.clientArea = screen.clientAreaOnScreen (peer != nullptr ? peer->getNativeHandle() : nullptr);
+
+        if (seen.clientArea.isEmpty())
+        {
+            seen.faults.add ("the window is not mapped");
+            return seen;
+        }
+
+        const auto editorArea = window.getLocalArea (&editor, editor.getLocalBounds()) + seen.clientArea.getPosition();
+        seen.pixels = screen.grab (editorArea);
+
+        if (seen.pixels.getBounds() != juce::Rectangle<int> (panelWidth, panelHeight))
+        {
+            seen.faults.add ("the editor shows " + juce::String (seen.pixels.getWidth()) + " x "
+                             + juce::String (seen.pixels.getHeight()) + " pixels on the screen, not the panel's size");
+            return seen;
+        }
+
+        for (const auto& probe : probes)
+        {
+            const auto actual = seen.pixels.getPixelAt (probe.x, probe.y);
+            const auto expected = expectedPanelColour (probe.x, probe.y);
+            const auto off = [] (juce::uint8 a, juce::uint8 b) { return std::abs (int (a) - int (b)) > channelTolerance; };
+
+            if (off (actual.getRed(), expected.getRed()) || off (actual.getGreen(), expected.getGreen())
+                || off (actual.getBlue(), expected.getBlue()))
+                seen.faults.add ("(" + juce::String (probe.x) + ", " + juce::String (probe.y) + ") " + probe.where + ": #"
+                                 + actual.toDisplayString (false) + " on the screen, #" + expected.toDisplayString (false)
+                                 + " in the face bitmap");
+        }
+
+        return seen;
+    }
+
+    static void writeScreenshot (const juce::Image& image, const juce::String& fileName)
+    {
+        const juce::File directory (TARNIX_SCREENSHOT_DIR);
+        ASSERT_TRUE (directory.createDirectory());
+        const auto file = directory.getChildFile (fileName);
+        file.deleteFile();
+
+        if (image.isNull())
+            return; // nothing reached the screen; the checks say so
+
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out)) << file.getFullPathName();
+    }
+
+    /** One opening of the editor, as a host does it while audio runs. */
+    void showEditorOnce (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& audioSource, int round)
+    {
+        const juce::String name = juce::String ("hosted-") + GetParam().name + "-" + juce::String (round);
+        SCOPED_TRACE (name.toStdString());
+        ASSERT_TRUE (tarnix::host::prepare (plugin, 2, sampleRate, blockSize));
+
+        // declared in the order a host builds them, so that leaving early still
+        // closes the window first, then deletes the editor, then stops audio
+        AudioThread audio (plugin, audioSource);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        auto window = std::make_unique<HostWindow> (name, *editor);
+        const int blocksBeforeShown = audio.blocksProcessed();
+
+        runMessageLoop (timersRunMs);
+
+        // a wrongly sized editor never becomes the panel: no reason to wait for it
+        const bool panelSized = editor->getWidth() == panelWidth && editor->getHeight() == panelHeight;
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (paintTimeoutMs);
+        auto seen = observe (*window, *editor);
+
+        while (! seen.faults.isEmpty() && (seen.clientArea.isEmpty() || panelSized)
+               && juce::Time::getMillisecondCounter() < giveUpAt)
+        {
+            runMessageLoop (pollIntervalMs);
+            seen = observe (*window, *editor);
+        }
+
+        writeScreenshot (seen.pixels, name + ".png");
+
+        EXPECT_EQ (editor->getWidth(), panelWidth);
+        EXPECT_EQ (editor->getHeight(), panelHeight);
+        EXPECT_EQ (seen.clientArea.getWidth(), panelWidth) << "window's client area";
+        EXPECT_EQ (seen.clientArea.getHeight(), panelHeight) << "window's client area";
+        EXPECT_TRUE (seen.faults.isEmpty()) << seen.faults.joinIntoString ("\n");
+        EXPECT_GE (audio.blocksProcessed() - blocksBeforeShown, minimumBlocksWhileShown);
+
+        window.reset();
+        editor.reset();
+        runMessageLoop (pollIntervalMs); // lets the teardown's queued messages run before audio stops
+        audio.stop();
+        EXPECT_TRUE (audio.outputStayedFinite());
+        plugin.releaseResources();
+    }
+
+    tarnix::host::XScreen screen;
+    juce::Image leftFace, rightFace;
+};
+
+TEST_P (HostedEditorWindow, ShowsThePanelEachTimeItOpensWhileAudioRuns)
+{
+    juce::String error;
+    auto plugin = GetParam().load (GetParam().path, sampleRate, blockSize, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    ASSERT_TRUE (plugin->hasEditor());
+    const auto audioSource = programme();
+
+    // the first opening may start threads that live on (timers); later ones may not add any
+    int threadsAfterFirstRound = 0;
+
+    for (int round = 1; round <= rounds; ++round)
+    {
+        showEditorOnce (*plugin, audioSource, round);
+
+        if (HasFatalFailure())
+            return;
+
+        if (round == 1)
+            threadsAfterFirstRound = threadCount();
+        else
+            EXPECT_LE (threadCountSettledAt (threadsAfterFirstRound), threadsAfterFirstRound) << "threads after round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorWindow, ::testing::ValuesIn (formats),
+                          [] (const ::testing::TestParamInfo<Format>& instance) { return std::string (instance.param.name); });
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // the editors are made, shown and deleted on this, the message thread
+    juce::ScopedJuceInitialiser_GUI juce;
+    ::testing::InitGoogleTest (&argc, argv);
+    return RUN_ALL_TESTS();
+}
