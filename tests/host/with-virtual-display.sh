@@ -52,20 +52,39 @@ show_log()
     [ -s "$1" ] && sed 's/^/    /' "$1" >&2
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts clients
-: >"$work/display"
-child Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# Displays from 99 up: below that are desktops, and JUCE's default (:0), which
+# tests without a display of their own would reach while this one runs.
+first_display=99
+last_display=199
+
+# starts Xvfb on display $1; succeeds once it accepts clients
+start_xvfb()
+{
+    : >"$work/display"
+    child Xvfb ":$1" -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+
+    local i ready
+    for ((i = 0; i < startup_timeout * 20; ++i)); do
+        # read succeeds only once the whole line, with its newline, is there
+        read -r ready <"$work/display" && [ "$ready" = "$1" ] && return 0
+        kill -0 "$xvfb_pid" 2>/dev/null || { wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""; return 1; }
+        sleep 0.05
+    done
+    return 2
+}
 
 display=""
-for ((i = 0; i < startup_timeout * 20; ++i)); do
-    # read succeeds only once the whole line, with its newline, is there
-    read -r display <"$work/display" && [[ "$display" =~ ^[0-9]+$ ]] && break
-    display=""
-    kill -0 "$xvfb_pid" 2>/dev/null || { show_log "$work/xvfb.log"; xvfb_pid=""; fail "Xvfb exited before its display was ready"; }
-    sleep 0.05
+for ((n = first_display; n <= last_display; ++n)); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    start_xvfb "$n"
+    case $? in
+        0) display=$n; break ;;
+        1) continue ;; # taken meanwhile by another server
+        *) show_log "$work/xvfb.log"; fail "Xvfb did not report display :$n ready within ${startup_timeout} s" ;;
+    esac
 done
-[ -n "$display" ] || { show_log "$work/xvfb.log"; fail "Xvfb did not report a display within ${startup_timeout} s"; }
+[ -n "$display" ] || { show_log "$work/xvfb.log"; fail "Xvfb could not start on any display from :$first_display to :$last_display"; }
 export DISPLAY=":$display"
 
 child openbox --sm-disable >"$work/openbox.log" 2>&1 &
