@@ -48,7 +48,14 @@ void play (TarnixAudioProcessor& processor, const std::atomic<bool>& stop, bool 
     }
 }
 
-void editorOpen (benchmark::State& state, bool heavyCompression, bool withEditor = true)
+enum class Window
+{
+    none,
+    empty, // a plain JUCE window of the editor's size: what any window costs
+    editor
+};
+
+void editorOpen (benchmark::State& state, bool heavyCompression, Window window = Window::editor)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TarnixAudioProcessor processor;
@@ -61,11 +68,13 @@ void editorOpen (benchmark::State& state, bool heavyCompression, bool withEditor
     std::thread audio ([&]
                        { play (processor, stop, heavyCompression); });
 
-    auto* editor = withEditor ? processor.createEditorIfNeeded() : nullptr;
-    if (editor != nullptr)
+    juce::Component empty;
+    empty.setSize (300, 525);
+    auto* editor = window == Window::editor ? processor.createEditorIfNeeded() : nullptr;
+    if (auto* shown = editor != nullptr ? static_cast<juce::Component*> (editor) : window == Window::empty ? &empty : nullptr)
     {
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor->setVisible (true);
+        shown->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        shown->setVisible (true);
     }
     runMessageLoop (1500); // mapped, painted, the first refresh and the version tick behind it
 
@@ -89,10 +98,16 @@ void editorOpen (benchmark::State& state, bool heavyCompression, bool withEditor
     }
 }
 
-void NoEditorForReference (benchmark::State& state)
+void NoWindowForReference (benchmark::State& state)
 {
-    editorOpen (state, false, false);
+    editorOpen (state, false, Window::none);
 }
+
+void EmptyWindowForReference (benchmark::State& state)
+{
+    editorOpen (state, false, Window::empty);
+}
+
 void EditorOpenIdle (benchmark::State& state)
 {
     editorOpen (state, false);
@@ -103,7 +118,8 @@ void EditorOpenNeedleMoving (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (NoEditorForReference)->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
+BENCHMARK (NoWindowForReference)->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
+BENCHMARK (EmptyWindowForReference)->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
 BENCHMARK (EditorOpenIdle)->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
 BENCHMARK (EditorOpenNeedleMoving)->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
 
