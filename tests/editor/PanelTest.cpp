@@ -726,22 +726,11 @@ TEST_F (PanelTest, FaceIsBothBitmapsAtHalfSize)
     for (int y = 2; y < 523; y += 7)
         for (int x = 2; x < 298; x += 7)
         {
-            const auto& source = x < 150 ? left : right;
-            const int sx = 2 * (x % 150), sy = 2 * y;
-            int expected[3]{};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx)
-                {
-                    const auto c = source.getPixelAt (sx + dx, sy + dy);
-                    expected[0] += c.getRed();
-                    expected[1] += c.getGreen();
-                    expected[2] += c.getBlue();
-                }
-            const juce::Colour mean (static_cast<uint8_t> (expected[0] / 4), static_cast<uint8_t> (expected[1] / 4), static_cast<uint8_t> (expected[2] / 4));
+            const auto mean = panel_pictures::faceColour (left, right, x, y);
             worst = std::max (worst, channelDifference (face.getPixelAt (x, y), mean));
         }
-    // the resampling filter reaches a little further than the 2 x 2 block it stands for
-    EXPECT_LE (worst, 40);
+    // at exactly half size each pixel is the mean of the 2 x 2 block it stands for
+    EXPECT_LE (worst, 1);
     EXPECT_TRUE (face.getPixelAt (0, 0).isOpaque());
 }
 

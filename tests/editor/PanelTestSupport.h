@@ -2,6 +2,7 @@
 
 #include "MessageLoop.h"
 #include "ModuleZelkUI.h"
+#include "PanelPictures.h"
 #include "TarnixAudioProcessor.h"
 #include "TarnixAudioProcessorEditor.h"
 
@@ -82,12 +83,7 @@ inline int largestDifference (const juce::Image& a, const juce::Image& b, juce::
 
 inline void writePng (const juce::Image& image, const juce::String& folder, const juce::String& name)
 {
-    const juce::File dir (folder);
-    dir.createDirectory();
-    const auto file = dir.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    panel_pictures::writePng (image, juce::File (folder).getChildFile (name + ".png"));
 }
 } // namespace panel_test
 

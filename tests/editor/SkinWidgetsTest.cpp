@@ -2,6 +2,7 @@
 #include "BlackPushButton.h"
 #include "DornSmallVu.h"
 #include "ModuleZelkUI.h"
+#include "PanelPictures.h"
 #include "SkinDrawing.h"
 #include "SmallDornKnob.h"
 #include "TrimPot.h"
@@ -34,12 +35,7 @@ float brightness (juce::Colour c) { return (c.getFloatRed() + c.getFloatGreen() 
 
 void keep (const juce::Image& image, const juce::String& name)
 {
-    const juce::File folder (TARNIX_RENDER_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    panel_pictures::writePng (image, juce::File (TARNIX_RENDER_DIR).getChildFile (name + ".png"));
 }
 
 template <typename Knob>

@@ -5,6 +5,7 @@
 // from the server. Runs through with-virtual-display.sh, which gives it a
 // display and a window manager.
 
+#include "PanelPictures.h"
 #include "PluginHost.h"
 #include "XScreen.h"
 
@@ -215,25 +216,9 @@ protected:
             ASSERT_EQ (face->getBounds(), juce::Rectangle<int> (2 * panelHalfWidth, 2 * panelHeight)) << skin.getFullPathName();
     }
 
-    /** The panel pixel drawn from the face bitmaps: the mean of the 2x2 source
-        pixels it covers. */
     juce::Colour expectedPanelColour (int x, int y) const
     {
-        const auto& face = x < panelHalfWidth ? leftFace : rightFace;
-        const int sourceX = 2 * (x % panelHalfWidth), sourceY = 2 * y;
-        int sum[3] = {};
-
-        for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx)
-            {
-                const auto colour = face.getPixelAt (sourceX + dx, sourceY + dy);
-                sum[0] += colour.getRed();
-                sum[1] += colour.getGreen();
-                sum[2] += colour.getBlue();
-            }
-
-        const auto mean = [] (int total) { return static_cast<juce::uint8> ((total + 2) / 4); };
-        return juce::Colour (mean (sum[0]), mean (sum[1]), mean (sum[2]));
+        return panel_pictures::faceColour (leftFace, rightFace, x, y);
     }
 
     /** What the screen shows of the editor, and what of it is not the panel. */
@@ -292,9 +277,7 @@ protected:
         if (image.isNull())
             return; // nothing reached the screen; the checks say so
 
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out)) << file.getFullPathName();
+        EXPECT_TRUE (panel_pictures::writePng (image, file)) << file.getFullPathName();
     }
 
     /** One opening of the editor, as a host does it while audio runs. */
