@@ -10,7 +10,8 @@ constexpr double levelDefaultPosition = 0.5860558152198792; // Level's normalise
 
 void styleLabel (juce::Label& label, const char* text, juce::Justification justification, juce::Colour colour, bool withTooltip)
 {
-    label.setText (juce::translate (text), juce::dontSendNotification);
+    if (text != nullptr)
+        label.setText (juce::translate (text), juce::dontSendNotification);
 
     if (withTooltip)
         label.setTooltip (juce::translate ("internal level scale"));
@@ -68,7 +69,7 @@ ModuleZelkUI::ModuleZelkUI (TarnixAudioProcessor* processorToEdit)
     const auto centred = juce::Justification::centred;
 
     styleLabel (addChild (*this, releaseLabel), "0.1 sec", centred, grey, true);
-    styleLabel (addChild (*this, versionLabel), "1.1.5", juce::Justification::centredLeft, grey, false);
+    styleLabel (addChild (*this, versionLabel), nullptr, juce::Justification::centredLeft, grey, false); // its text comes later, as it stands
 
     {
         const auto downloads = MakerWebSite::downloadPageAddress();
