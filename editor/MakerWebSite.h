@@ -14,4 +14,10 @@ inline juce::String downloadPageAddress()
 {
     return juce::String ("http://") + TARNIX_MAKER_WEB_HOST + "/downloads.php";
 }
+
+/** The document that publishes the current version. */
+inline juce::String versionDocumentAddress()
+{
+    return juce::String ("http://") + TARNIX_MAKER_WEB_HOST + "/versions.xml";
+}
 } // namespace MakerWebSite

@@ -1,6 +1,7 @@
 #include "ModuleZelkUI.h"
 
 #include "MakerWebSite.h"
+#include "VersionCheck.h"
 
 namespace
 {
@@ -112,6 +113,7 @@ ModuleZelkUI::ModuleZelkUI (TarnixAudioProcessor* processorToEdit)
     rightPanelImage = decode (modulezelk_plus_png, modulezelk_plus_pngSize);
 
     processor = processorToEdit;
+    versionDocumentAddress = MakerWebSite::versionDocumentAddress();
 
     // each sends its parameter's default
     inKnob->setDoubleClickReturnValue (true, 0.5);
@@ -121,7 +123,7 @@ ModuleZelkUI::ModuleZelkUI (TarnixAudioProcessor* processorToEdit)
     stereoLinkKnob->setDoubleClickReturnValue (true, 0.0);
     levelTrim->setDoubleClickReturnValue (true, levelDefaultPosition);
 
-    versionLabel->setText ("1.1.5", juce::dontSendNotification);
+    versionLabel->setText (VersionCheck::runningVersion, juce::dontSendNotification);
 
     // its bitmap has no transparent pixel, so nothing beneath needs painting while it is lit
     meterLampButton->setOpaque (true);

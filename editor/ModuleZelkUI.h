@@ -92,6 +92,9 @@ public:
     juce::Image leftPanelImage;
     juce::Image rightPanelImage;
 
+    /** Where the version check looks; the maker's site unless changed before the check runs. */
+    juce::String versionDocumentAddress;
+
 private:
     void stepNeedle();
     void fadeLampIn();

@@ -4,6 +4,7 @@
 #include "NeedleBallistics.h"
 #include "PanelReadouts.h"
 #include "TarnixAudioProcessor.h"
+#include "VersionCheck.h"
 
 #include <array>
 #include <cmath>
@@ -178,4 +179,5 @@ void ModuleZelkUI::checkForNewVersion()
 {
     // once per panel
     stopTimer (versionCheckTimerId);
+    VersionCheck::run (*newVersionLink, versionDocumentAddress);
 }

@@ -1,0 +1,86 @@
+#include "LocalHttpServer.h"
+
+LocalHttpServer::LocalHttpServer() : juce::Thread ("LocalHttpServer")
+{
+    // port 0: the system picks a free one
+    if (! listener.createListener (0, "127.0.0.1"))
+        jassertfalse;
+
+    startThread();
+}
+
+LocalHttpServer::~LocalHttpServer()
+{
+    signalThreadShouldExit();
+    listener.close();
+    stopThread (2000);
+}
+
+void LocalHttpServer::answer (const juce::String& path, const std::string& rawReply)
+{
+    const std::lock_guard<std::mutex> lock (tableLock);
+    replies[path] = rawReply;
+}
+
+void LocalHttpServer::serve (const juce::String& path, const std::string& body, const std::string& contentType)
+{
+    answer (path, "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " + std::to_string (body.size())
+                      + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+void LocalHttpServer::neverAnswer (const juce::String& path)
+{
+    const std::lock_guard<std::mutex> lock (tableLock);
+    silent[path] = true;
+}
+
+juce::String LocalHttpServer::address (const juce::String& path) const
+{
+    return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + path;
+}
+
+void LocalHttpServer::run()
+{
+    while (! threadShouldExit())
+    {
+        std::unique_ptr<juce::StreamingSocket> connection (listener.waitForNextConnection());
+        if (connection == nullptr)
+            continue; // the listener was closed
+
+        handle (*connection);
+
+        // an unanswered request keeps its connection until the server stops
+        if (connection->isConnected())
+            heldOpen.add (connection.release());
+    }
+}
+
+void LocalHttpServer::handle (juce::StreamingSocket& connection)
+{
+    // the request line and headers, up to the blank line
+    juce::MemoryOutputStream request;
+    char c = 0;
+    while (connection.waitUntilReady (true, 2000) == 1 && connection.read (&c, 1, false) == 1)
+    {
+        request.writeByte (c);
+        if (request.toString().endsWith ("\r\n\r\n"))
+            break;
+    }
+
+    ++requests;
+    const auto path = request.toString().upToFirstOccurrenceOf ("\r\n", false, false).fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false);
+
+    std::string reply;
+    {
+        const std::lock_guard<std::mutex> lock (tableLock);
+        if (silent.count (path) != 0)
+            return; // held open by the caller, never answered
+
+        const auto found = replies.find (path);
+        reply = found != replies.end() ? found->second
+                                       : std::string ("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+    }
+
+    connection.write (reply.data(), static_cast<int> (reply.size()));
+    connection.close();
+}
