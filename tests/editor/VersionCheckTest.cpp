@@ -59,7 +59,7 @@ TEST (VersionCheck, NothingToReadLeavesTheLinkAsItWas)
     server.serve ("/deep", "<versions><products><TARNIX>1.2.0</TARNIX></products></versions>");
     server.serve ("/not-xml", "version 1.2.0 is out", "text/plain");
     server.serve ("/no-body", "");
-    server.serve ("/bad-utf8", "<versions><TARNIX>1.2.0\xc3</TARNIX></versions>");
+    server.serve ("/bad-utf8", "<versions><TARNIX>1.2.0</TARNIX></versions>\xc9"); // a lead byte with nothing after it
     server.answer ("/gone", "HTTP/1.1 404 Not Found\r\nContent-Length: 42\r\nConnection: close\r\n\r\n"
                             "<versions><TARNIX>9.9.9</TARNIX></versions>");
     server.answer ("/broken", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 42\r\nConnection: close\r\n\r\n"
