@@ -113,6 +113,7 @@ void TarnixAudioProcessor::prepareToPlay (double sampleRate, int)
     const int numInputs = getTotalNumInputChannels();
     currentParameters.mono = numInputs < 2;
     compression.prepareToPlay (sampleRate, numInputs);
+    resolveHumFrequency();
     setupComp();
     transfo.prepareToPlay (sampleRate, numInputs);
 
@@ -160,6 +161,11 @@ void TarnixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     clearExtraOutputs (buffer);
 }
 
+void TarnixAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    // JUCE's default would clear the outputs beyond the inputs
+}
+
 void TarnixAudioProcessor::clearExtraOutputs (juce::AudioBuffer<float>& buffer) const
 {
     const int numSamples = buffer.getNumSamples();
@@ -194,6 +200,9 @@ int TarnixAudioProcessor::getNumMeterChannels() const noexcept
 //==============================================================================
 void TarnixAudioProcessor::scheduleSetupComp() noexcept
 {
+    // each change resolves what depends on the changes before it, as pushing it at once would
+    resolveHumFrequency();
+
     // the record's fields are stored before this, so the block that sees the flag sees them
     setupPending.store (true, std::memory_order_release);
 }
@@ -233,11 +242,16 @@ void TarnixAudioProcessor::setupComp()
     transfo.level = level;
     transfo.drive = level * KRVZelkTransfo::gainCoef;
 
-    switch (p.Analog)
+    transfo.humFrequency = resolvedHumFrequency.load (std::memory_order_relaxed);
+}
+
+void TarnixAudioProcessor::resolveHumFrequency() noexcept
+{
+    switch (currentParameters.Analog.load())
     {
-        case 0: transfo.humFrequency = 0.0; break;
-        case 1: transfo.humFrequency = 50.0; break;
-        case 2: transfo.humFrequency = 60.0; break;
+        case 0: resolvedHumFrequency.store (0.0, std::memory_order_relaxed); break;
+        case 1: resolvedHumFrequency.store (50.0, std::memory_order_relaxed); break;
+        case 2: resolvedHumFrequency.store (60.0, std::memory_order_relaxed); break;
         default: break;
     }
 }

@@ -39,6 +39,10 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
 
+    /** The host's bypass: the audio passes as it came, whatever the layout. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     const juce::String getInputChannelName (int channelIndex) const override;
     const juce::String getOutputChannelName (int channelIndex) const override;
     bool isInputChannelStereoPair (int index) const override;
@@ -88,11 +92,17 @@ public:
 
 private:
     void scheduleSetupComp() noexcept;
+    void resolveHumFrequency() noexcept;
     void publishMeters() noexcept;
     void clearExtraOutputs (juce::AudioBuffer<float>& buffer) const;
 
     juce::SpinLock engineLock;
     std::atomic<bool> setupPending { false };
+
+    // An Analog outside 0..2 keeps the hum that the settings before it left, so
+    // the hum depends on the order of changes, not only on the record: it is
+    // resolved where each change is made, and setupComp applies the result.
+    std::atomic<double> resolvedHumFrequency { 0.0 };
     AnalogNoise noise;
     std::array<std::atomic<double>, maxMeterChannels> gainReductionMeters {};
     std::atomic<int> numMeterChannels { 0 };
