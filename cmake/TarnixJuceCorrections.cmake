@@ -10,7 +10,8 @@
 #     the version as one decimal number (115 for 1.1.5) in the effect's version
 #     field and from the vendor version, pin names and stereo flags from the
 #     processor's channel answers, every program number passed on to the
-#     processor (which clamps it), and no claim to scale its own view.
+#     processor (which clamps it), no claim to scale its own view, and no
+#     host-specific extensions.
 
 function(tarnix_correct_juce_wrapper)
     cmake_parse_arguments(ARG "" "FORMAT;ENTRY;WRAPPER;PATCH" "" ${ARGN})

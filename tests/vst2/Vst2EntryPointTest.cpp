@@ -150,6 +150,7 @@ TEST_F (Vst2Effect, CanDoAnswers)
         { "receiveVstTimeInfo", 1 }, { "conformsToWindowRules", 1 }, { "bypass", 1 },
         { "openCloseAnyThread", -1 },
         { "supportsViewDpiScaling", 0 }, { "offline", 0 }, { "MPE", 0 }, { "", 0 },
+        { "hasCockosExtensions", 0 }, { "hasCockosViewAsConfig", 0 }, // JUCE's own answer to the latter, off macOS
     };
 
     for (const auto& c : cases)
