@@ -309,6 +309,10 @@ float TarnixAudioProcessor::getParameterDefaultValue (int index)
 
 void TarnixAudioProcessor::setParameter (int index, float newValue)
 {
+    // a NaN or an infinity would poison the engine for good: the parameter keeps its value
+    if (! std::isfinite (newValue))
+        return;
+
     ParameterTable::store (currentParameters, index, newValue);
     scheduleSetupComp();
 }
