@@ -2,10 +2,12 @@
 # configure time to a copy of one wrapper source, which the wrapper target then
 # compiles in place of the original: JUCE stays as Debian ships it.
 #
-#   vst3-wrapper-state-bounds.patch: JUCE 7.0.5's VST3 wrapper trusts the length
+#   vst3-wrapper-corrections.patch: JUCE 7.0.5's VST3 wrapper trusts the length
 #     fields of a component state handed back by the host (its own trailer and
 #     the VST 2.4-compatible headers) and reads beyond the data when they are
-#     corrupted; the corrected copy checks them first.
+#     corrupted; the corrected copy checks them first. Its classes also give
+#     the interface version the plug-in declares ("VST 3.6.0") rather than the
+#     building SDK's.
 #   vst2-wrapper-host-answers.patch: what the VST 2.4 wrapper tells its host:
 #     the version as one decimal number (115 for 1.1.5) in the effect's version
 #     field and from the vendor version, pin names and stereo flags from the
@@ -56,7 +58,7 @@ function(tarnix_correct_juce_wrappers)
     tarnix_correct_juce_wrapper(FORMAT VST3
         ENTRY juce_audio_plugin_client_VST3.cpp
         WRAPPER VST3/juce_VST3_Wrapper.cpp
-        PATCH vst3-wrapper-state-bounds.patch)
+        PATCH vst3-wrapper-corrections.patch)
     tarnix_correct_juce_wrapper(FORMAT VST
         ENTRY juce_audio_plugin_client_VST2.cpp
         WRAPPER VST/juce_VST_Wrapper.cpp

@@ -188,6 +188,7 @@ TEST (Vst3Factory, ShowsTheVendorAndTwoClassesWithTheReplacingClassIds)
         EXPECT_STREQ (info2.subCategories, "Fx");
         EXPECT_STREQ (info2.vendor, "Korvalis");
         EXPECT_STREQ (info2.version, "1.1.5");
+        EXPECT_STREQ (info2.sdkVersion, "VST 3.6.0");
     }
 
     factory2->release();
