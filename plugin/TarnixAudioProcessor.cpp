@@ -88,6 +88,10 @@ bool parseSavedValue (const juce::String& text, double& value)
 } // namespace
 
 TarnixAudioProcessor::TarnixAudioProcessor()
+    // JUCE's own default buses, under the names hosts show for them
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Audio Input", juce::AudioChannelSet::stereo(), false)
+                                .withOutput ("Audio Output", juce::AudioChannelSet::stereo(), false))
 {
     for (int i = 0; i < FactoryPrograms::count; ++i)
     {

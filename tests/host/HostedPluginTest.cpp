@@ -127,6 +127,11 @@ TEST_F (HostedPluginTest, AcceptsStereoAndMonoOnly)
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
 
+    ASSERT_EQ (plugin->getBusCount (true), 1);
+    ASSERT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Audio Input");
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Audio Output");
+
     struct Case { int inputs; int outputs; bool supported; };
     const Case cases[] = { { 2, 2, true }, { 1, 1, true }, { 1, 2, false }, { 2, 1, false } };
 
