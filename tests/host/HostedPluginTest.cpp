@@ -5,6 +5,9 @@
 #include "KRVZelkTransfo.h"
 #include "PluginHost.h"
 
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivstunits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +80,50 @@ protected:
     }
 };
 
+// The root unit's program list, read through the component's own IUnitInfo.
+struct ProgramList
+{
+    juce::String unitName, listName;
+    juce::StringArray names;
+};
+
+ProgramList programListOf (juce::AudioPluginInstance& plugin)
+{
+    struct Reader : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::Vst::IUnitInfo* units = nullptr;
+            auto* component = client.getIComponentPtr();
+            if (component == nullptr || component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)) != Steinberg::kResultOk)
+                return;
+
+            const auto text = [] (const Steinberg::Vst::String128& s) { return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (s))); };
+            Steinberg::Vst::UnitInfo unit {};
+            Steinberg::Vst::ProgramListInfo list {};
+            if (units->getUnitCount() == 1 && units->getUnitInfo (0, unit) == Steinberg::kResultOk
+                && units->getProgramListCount() == 1 && units->getProgramListInfo (0, list) == Steinberg::kResultOk
+                && list.id == unit.programListId)
+            {
+                result.unitName = text (unit.name);
+                result.listName = text (list.name);
+                for (int p = 0; p < list.programCount; ++p)
+                {
+                    Steinberg::Vst::String128 name {};
+                    if (units->getProgramName (list.id, p, name) == Steinberg::kResultOk)
+                        result.names.add (text (name));
+                }
+            }
+            units->release();
+        }
+
+        ProgramList result;
+    } reader;
+
+    plugin.getExtensions (reader);
+    return reader.result;
+}
+
 TEST_F (HostedPluginTest, ShowsItsIdentityParametersAndPrograms)
 {
     auto plugin = load();
@@ -99,8 +146,10 @@ TEST_F (HostedPluginTest, ShowsItsIdentityParametersAndPrograms)
         { "StereoLink", 0.0f }, { "Level", 0.5860558f }, { "Analog", 0.5f }, { "Mix", 1.0f },
     };
 
-    const auto own = tarnix::host::ownParameters (*plugin);
+    // the twelve and nothing else: no bypass and no program-change parameter of the wrapper's
+    const auto own = plugin->getParameters();
     ASSERT_EQ (own.size(), static_cast<int> (std::size (parameters)));
+    EXPECT_EQ (plugin->getBypassParameter(), nullptr);
 
     for (int i = 0; i < own.size(); ++i)
     {
@@ -113,11 +162,17 @@ TEST_F (HostedPluginTest, ShowsItsIdentityParametersAndPrograms)
         EXPECT_TRUE (own[i]->isAutomatable());
     }
 
-    const char* programNames[] = { "Default", "Vocal", "De-Ess", "Drums fast", "Drums smooth", "Bus", "Bass" };
-    ASSERT_EQ (plugin->getNumPrograms(), static_cast<int> (std::size (programNames)));
+    // The programs are a program list of the root unit; without a program-change
+    // parameter the wrapper never selects one, so JUCE's hosting lists none.
+    EXPECT_EQ (plugin->getNumPrograms(), 0);
 
-    for (int p = 0; p < plugin->getNumPrograms(); ++p)
-        EXPECT_EQ (plugin->getProgramName (p), programNames[p]) << p;
+    const char* programNames[] = { "Default", "Vocal", "De-Ess", "Drums fast", "Drums smooth", "Bus", "Bass" };
+    const auto programs = programListOf (*plugin);
+    EXPECT_EQ (programs.unitName, "Root Unit");
+    EXPECT_EQ (programs.listName, "Factory Presets");
+    ASSERT_EQ (programs.names.size(), static_cast<int> (std::size (programNames)));
+    for (int p = 0; p < programs.names.size(); ++p)
+        EXPECT_EQ (programs.names[p], programNames[p]) << p;
 
     EXPECT_EQ (plugin->getCurrentProgram(), 0);
 }

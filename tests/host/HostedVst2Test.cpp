@@ -44,7 +44,7 @@ TEST (HostedVst2, ShowsItselfAndCompresses)
     EXPECT_EQ (description.name, "TARNIX");
     EXPECT_EQ (description.manufacturerName, "Korvalis");
     EXPECT_EQ (description.pluginFormatName, "VST");
-    EXPECT_EQ (tarnix::host::ownParameters (*plugin).size(), 12);
+    EXPECT_EQ (plugin->getParameters().size(), 12);
     EXPECT_EQ (plugin->getNumPrograms(), 7);
 
     // the default program compresses; loud sines come out quieter than they went in
@@ -79,13 +79,13 @@ TEST (HostedVst2, SavedChunkRestoresIntoAFreshInstance)
     };
     for (const auto& s : settings)
         ASSERT_TRUE (tarnix::host::setParameter (*original, s.name, s.value)) << s.name;
-    ASSERT_NE (tarnix::host::ownParameterValues (*original), tarnix::host::ownParameterValues (*restored));
+    ASSERT_NE (tarnix::host::parameterValues (*original), tarnix::host::parameterValues (*restored));
 
     juce::MemoryBlock chunk;
     original->getStateInformation (chunk);
     ASSERT_GT (chunk.getSize(), 0u);
     restored->setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
-    EXPECT_EQ (tarnix::host::ownParameterValues (*restored), tarnix::host::ownParameterValues (*original));
+    EXPECT_EQ (tarnix::host::parameterValues (*restored), tarnix::host::parameterValues (*original));
 
     ASSERT_TRUE (tarnix::host::prepare (*original, 2, sampleRate, blockSize));
     ASSERT_TRUE (tarnix::host::prepare (*restored, 2, sampleRate, blockSize));
@@ -97,5 +97,62 @@ TEST (HostedVst2, SavedChunkRestoresIntoAFreshInstance)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < fromOriginal.getNumSamples(); ++i)
             ASSERT_EQ (fromRestored.getSample (c, i), fromOriginal.getSample (c, i)) << c << ", " << i;
+}
+// A session moves between the two formats: the VST 2.4 bank (what JUCE's VST
+// hosting saves, "CcnK"/"FBCh" around the chunk) is the VST3 component state
+// after its "VstW" header, so each format restores the other's state.
+TEST (HostedVst2, StateMovesToTheVst3PluginAndBack)
+{
+    juce::String error;
+    auto vst2 = loadVst2();
+    auto vst3 = tarnix::host::loadVst3 (TARNIX_VST3_BUNDLE, sampleRate, blockSize, error);
+    ASSERT_NE (vst2, nullptr);
+    ASSERT_NE (vst3, nullptr) << error;
+
+    const std::pair<const char*, float> settings[] = { { "In", 0.3f }, { "Rel2", 1.0f }, { "Ceiling", 0.8f }, { "Mix", 0.45f }, { "Analog", 1.0f } };
+    for (const auto& [name, value] : settings)
+        ASSERT_TRUE (tarnix::host::setParameter (*vst2, name, value)) << name;
+
+    juce::MemoryBlock bank;
+    vst2->getStateInformation (bank);
+    juce::MemoryBlock vst3State;
+    vst3->getStateInformation (vst3State);
+    vst3->setStateInformation (nullptr, 0);
+    const auto asComponent = tarnix::host::withComponentState (vst3State, bank);
+    vst3->setStateInformation (asComponent.getData(), static_cast<int> (asComponent.getSize()));
+    EXPECT_EQ (tarnix::host::parameterValues (*vst3), tarnix::host::parameterValues (*vst2));
+
+    // and back: the VST3 component state's chunk, in the bank JUCE's VST hosting writes
+    // (its bank version 1; the VST3 wrapper's bank says 2, which this host refuses)
+    auto back = loadVst2();
+    ASSERT_NE (back, nullptr);
+    for (const auto& [name, value] : settings)
+        ASSERT_TRUE (tarnix::host::setParameter (*vst3, name, 1.0f - value)) << name;
+    juce::MemoryBlock saved;
+    vst3->getStateInformation (saved);
+    const auto component = tarnix::host::componentState (saved);
+    constexpr size_t chunkStart = 16 + 160; // after the "VstW" header and the bank header
+    ASSERT_GT (component.getSize(), chunkStart);
+
+    juce::MemoryBlock hostBank;
+    back->getStateInformation (hostBank);
+    ASSERT_GT (hostBank.getSize(), 160u);
+    juce::MemoryBlock moved (hostBank.getData(), 160);
+    moved.append (static_cast<const char*> (component.getData()) + chunkStart, component.getSize() - chunkStart);
+    const auto chunkSize = static_cast<juce::uint32> (component.getSize() - chunkStart);
+    const auto putBigEndian = [&moved] (size_t offset, juce::uint32 value)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            moved[offset + i] = static_cast<char> (value >> (24 - 8 * i));
+    };
+    putBigEndian (4, 160 - 8 + chunkSize); // the bank's byte size after itself
+    putBigEndian (156, chunkSize);
+    back->setStateInformation (moved.getData(), static_cast<int> (moved.getSize()));
+    // each host reads its values back through its own float conversions: equal to float precision
+    const auto backValues = tarnix::host::parameterValues (*back), vst3Values = tarnix::host::parameterValues (*vst3);
+    ASSERT_EQ (backValues.size(), vst3Values.size());
+    for (size_t i = 0; i < backValues.size(); ++i)
+        EXPECT_NEAR (backValues[i], vst3Values[i], 1e-6f) << i;
+    EXPECT_NE (backValues, tarnix::host::parameterValues (*vst2));
 }
 } // namespace

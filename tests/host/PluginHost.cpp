@@ -141,28 +141,11 @@ bool setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, 
     return true;
 }
 
-juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
-{
-    juce::Array<juce::AudioProcessorParameter*> result;
-    const auto* bypass = plugin.getBypassParameter();
-
-    for (auto* parameter : plugin.getParameters())
-    {
-        // the wrapper adds a bypass and, with several programs, a program-change parameter
-        if (parameter == bypass || parameter->getName (128) == "Program")
-            continue;
-
-        result.add (parameter);
-    }
-
-    return result;
-}
-
-std::vector<float> ownParameterValues (juce::AudioPluginInstance& plugin)
+std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
 {
     std::vector<float> values;
 
-    for (auto* parameter : ownParameters (plugin))
+    for (auto* parameter : plugin.getParameters())
         values.push_back (parameter->getValue());
 
     return values;

@@ -49,10 +49,6 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
     false when the plug-in has no such parameter. */
 bool setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, float normalisedValue);
 
-/** The plug-in's own parameters: those that are neither the wrapper's bypass
-    nor its program-change parameter. */
-juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin);
-
-/** The normalised values of the plug-in's own parameters, in their order. */
-std::vector<float> ownParameterValues (juce::AudioPluginInstance& plugin);
+/** The normalised values of the hosted plug-in's parameters, in their order. */
+std::vector<float> parameterValues (juce::AudioPluginInstance& plugin);
 } // namespace tarnix::host

@@ -79,6 +79,28 @@ juce::MemoryBlock slice (const juce::MemoryBlock& block, size_t start, size_t le
     return { static_cast<const char*> (block.getData()) + start, length };
 }
 
+// The component state as the wrapper wrote it while it kept a bypass flag of
+// its own: the same, with JUCE's private-data trailer after the processor's
+// block inside the chunk (a zero int64, the private data, its size as an
+// int64, the magic text). Sessions saved that way must still restore.
+juce::MemoryBlock withPrivateDataTrailer (const juce::MemoryBlock& component)
+{
+    juce::MemoryOutputStream trailer;
+    trailer.writeInt64 (0);
+    juce::ValueTree privateData (privateDataMagic);
+    privateData.setProperty ("Bypass", false, nullptr);
+    privateData.writeToStream (trailer);
+    trailer.writeInt64 (static_cast<juce::int64> (trailer.getDataSize() - sizeof (juce::int64)));
+    trailer.write (privateDataMagic, std::strlen (privateDataMagic));
+
+    auto legacy = component;
+    legacy.append (trailer.getData(), trailer.getDataSize());
+    const auto chunkSize = static_cast<uint32_t> (legacy.getSize() - chunkStart);
+    putBigEndian32 (legacy, bankChunkSizeOffset, chunkSize);
+    putBigEndian32 (legacy, bankStart + 4, 160u - 8u + chunkSize);
+    return legacy;
+}
+
 class Vst3ComponentStateTest : public ::testing::Test
 {
 protected:
@@ -111,13 +133,13 @@ protected:
 };
 
 // The saved component state: the "VstW" header, the VST 2.4 bank header and,
-// as the bank's chunk, the processor's block followed by the wrapper's own
-// trailer; and each of the forms that the wrapper reads back restores it.
+// as the bank's chunk, the processor's block and nothing more; and each of the
+// forms that the wrapper reads back restores it, older sessions' included.
 TEST_F (Vst3ComponentStateTest, IsTheVst2CompatibleFormAndRestoresFromEachFormItReads)
 {
     auto original = load (savedSettings);
     ASSERT_NE (original, nullptr);
-    const auto saved = tarnix::host::ownParameterValues (*original);
+    const auto saved = tarnix::host::parameterValues (*original);
     ASSERT_EQ (saved.size(), std::size (savedSettings));
 
     const auto state = hostState (*original);
@@ -151,19 +173,9 @@ TEST_F (Vst3ComponentStateTest, IsTheVst2CompatibleFormAndRestoresFromEachFormIt
     EXPECT_EQ (settings->getTagName(), "KRVTARNIXSETTINGS");
     EXPECT_EQ (settings->getNumAttributes(), 12);
 
-    // after it, the wrapper's trailer: a zero int64, its private data, their
-    // size as an int64, and the magic text
-    const auto trailerSize = chunk.getSize() - processorBlockSize;
-    const auto magicLength = std::strlen (privateDataMagic);
-    ASSERT_GE (trailerSize, 16u + magicLength);
-    EXPECT_TRUE (endsWith (chunk, privateDataMagic));
-    const auto* trailer = static_cast<const char*> (chunk.getData()) + processorBlockSize;
-    EXPECT_EQ (juce::ByteOrder::littleEndianInt64 (trailer), 0);
-    const auto privateSize = static_cast<size_t> (juce::ByteOrder::littleEndianInt64 (trailer + trailerSize - magicLength - 8));
-    EXPECT_EQ (privateSize, trailerSize - 16u - magicLength);
-    const auto privateData = juce::ValueTree::readFromData (trailer + 8, privateSize);
-    EXPECT_EQ (privateData.getType().toString(), privateDataMagic);
-    EXPECT_FALSE (static_cast<bool> (privateData.getProperty ("Bypass", true)));
+    // and nothing after it
+    EXPECT_EQ (chunk.getSize(), processorBlockSize);
+    EXPECT_FALSE (endsWith (component, privateDataMagic));
 
     // a preset file's content ("VST3", version, class ID, chunk-list offset),
     // holding the component state and a chunk list with one "Comp" entry
@@ -187,6 +199,7 @@ TEST_F (Vst3ComponentStateTest, IsTheVst2CompatibleFormAndRestoresFromEachFormIt
         { "the chunk alone", chunk },
         { "the processor's block alone", slice (chunk, 0, processorBlockSize) },
         { "a preset file's content", preset },
+        { "an older session's, with the private-data trailer", withPrivateDataTrailer (component) },
     };
 
     for (const auto& form : forms)
@@ -194,15 +207,16 @@ TEST_F (Vst3ComponentStateTest, IsTheVst2CompatibleFormAndRestoresFromEachFormIt
         SCOPED_TRACE (form.name);
         auto fresh = load (otherSettings);
         ASSERT_NE (fresh, nullptr);
-        ASSERT_NE (tarnix::host::ownParameterValues (*fresh), saved);
+        ASSERT_NE (tarnix::host::parameterValues (*fresh), saved);
 
         // only the component state: the controller's own state carries nothing of the settings
         restore (*fresh, tarnix::host::withComponentState ({}, form.data));
-        EXPECT_EQ (tarnix::host::ownParameterValues (*fresh), saved);
+        EXPECT_EQ (tarnix::host::parameterValues (*fresh), saved);
     }
 }
 
-// Truncated and corrupted component states change nothing, or, where the
+// Truncated and corrupted component states (of the older form, which has every
+// length field the wrapper reads) change nothing, or, where the
 // processor's block inside is still intact, restore it; none is read beyond
 // its end. The wrapper's trailer is found from the end of the data, so every
 // case that keeps it keeps it there.
@@ -210,15 +224,16 @@ TEST_F (Vst3ComponentStateTest, CorruptedStatesAreRejectedWithoutReadingBeyondTh
 {
     auto original = load (savedSettings);
     ASSERT_NE (original, nullptr);
-    const auto saved = tarnix::host::ownParameterValues (*original);
+    const auto saved = tarnix::host::parameterValues (*original);
     const auto savedState = hostState (*original);
-    const auto component = tarnix::host::componentState (savedState);
+    ASSERT_FALSE (endsWith (tarnix::host::componentState (savedState), privateDataMagic));
+    // the older form, whose trailer has length fields of its own to corrupt
+    const auto component = withPrivateDataTrailer (tarnix::host::componentState (savedState));
     ASSERT_GT (component.getSize(), chunkStart + 40);
-    ASSERT_TRUE (endsWith (component, privateDataMagic));
 
     auto plugin = load (otherSettings);
     ASSERT_NE (plugin, nullptr);
-    const auto before = tarnix::host::ownParameterValues (*plugin);
+    const auto before = tarnix::host::parameterValues (*plugin);
     const auto beforeState = hostState (*plugin);
     ASSERT_EQ (before.size(), saved.size());
 
@@ -302,10 +317,10 @@ TEST_F (Vst3ComponentStateTest, CorruptedStatesAreRejectedWithoutReadingBeyondTh
         const auto& c = cases[i];
         SCOPED_TRACE (c.name);
         restore (*plugin, beforeState);
-        ASSERT_EQ (tarnix::host::ownParameterValues (*plugin), before);
+        ASSERT_EQ (tarnix::host::parameterValues (*plugin), before);
 
         restore (*plugin, tarnix::host::withComponentState (savedState, c.data));
-        const auto after = tarnix::host::ownParameterValues (*plugin);
+        const auto after = tarnix::host::parameterValues (*plugin);
         ASSERT_EQ (after.size(), before.size());
 
         if (c.expect == Expect::unchanged)
@@ -337,6 +352,6 @@ TEST_F (Vst3ComponentStateTest, CorruptedStatesAreRejectedWithoutReadingBeyondTh
 
     // the instance still takes a good state afterwards
     restore (*plugin, savedState);
-    EXPECT_EQ (tarnix::host::ownParameterValues (*plugin), saved);
+    EXPECT_EQ (tarnix::host::parameterValues (*plugin), saved);
 }
 } // namespace
