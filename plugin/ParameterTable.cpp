@@ -31,6 +31,18 @@ int32_t floorToInt (Float value) noexcept
 }
 
 constexpr float switchThreshold = 0.5f; // strictly above is on
+
+// Level's law, but never 0, where the circuit's output scaling 1 / Level has no
+// value: v = -1/3 takes the level of the float next to it, toward 0.
+float levelOf (float v) noexcept
+{
+    const float level = v * 15.0f + 5.0f;
+
+    if (level != 0.0f)
+        return level;
+
+    return std::nextafter (v, 0.0f) * 15.0f + 5.0f;
+}
 } // namespace
 
 const char* name (int index) noexcept
@@ -56,7 +68,7 @@ void store (ParameterRecord& r, int index, float v) noexcept
         case Ceiling:    r.Ceiling = floorToInt (static_cast<double> (v * 20.0f) + 0.5); break;
         case Attack:     r.Attack = static_cast<double> (v); break;
         case StereoLink: r.StereoLink = static_cast<double> (v); break;
-        case Level:      r.Level = static_cast<double> (v * 15.0f + 5.0f); break;
+        case Level:      r.Level = static_cast<double> (levelOf (v)); break;
         case Analog:     r.Analog = floorToInt (v + v); break;
         case Mix:        r.Mix = static_cast<double> (v); break;
         default:         break;

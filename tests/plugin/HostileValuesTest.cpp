@@ -54,8 +54,8 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
     for (int index = 0; index < ParameterTable::count; ++index)
     {
         auto values = nonFinite;
-        // TODO: Level near zero and Mix far outside 0..1 still need limits of their own
-        if (index != ParameterTable::Level && index != ParameterTable::Mix)
+        // TODO: Mix far outside 0..1 still needs a limit of its own
+        if (index != ParameterTable::Mix)
             values.insert (values.end(), finiteOutOfRange.begin(), finiteOutOfRange.end());
 
         for (const float value : values)

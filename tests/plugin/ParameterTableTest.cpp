@@ -93,6 +93,8 @@ TEST (Parameters, ConversionsIntoEngineUnits)
         { P::DS, 0.9f, 1 },
         { P::Level, 0.5860558f, 13.790837287902832 },
         { P::Level, 1.0f, 20.0 },
+        { P::Level, -1.0f, -10.0 },                        // unclamped where it stays finite
+        { P::Level, -1.0f / 3.0f, 4.76837158203125e-07 }, // never 0: the level of the next float toward 0
         { P::In, 0.1f, static_cast<double> (0.1f) },
         { P::Mix, 1.5f, 1.5 }, // no clamping
         { P::Mode, NAN, 0 },   // nothing undefined reaches an integer conversion
