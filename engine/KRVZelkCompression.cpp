@@ -106,6 +106,14 @@ void KRVZelkCompression::prepareToPlay (double newSampleRate, int newNumChannels
     updateMode();
 }
 
+void KRVZelkCompression::clearState() noexcept
+{
+    detectorAverage = 0.0;
+
+    for (auto* channel : channelStates)
+        channel->clearState();
+}
+
 void KRVZelkCompression::processSamples (float*, int, int)
 {
 }

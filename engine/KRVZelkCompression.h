@@ -22,6 +22,9 @@ public:
     /** Stores rate and count, sets the detector smoothing and re-creates every channel state. */
     void prepareToPlay (double newSampleRate, int newNumChannels) override;
 
+    /** Every channel and the shared detector back to silence. Allocates nothing. */
+    void clearState() noexcept;
+
     /** Does nothing: the compressor always runs on all channels at once. */
     void processSamples (float* samples, int numSamples, int channel) override;
 

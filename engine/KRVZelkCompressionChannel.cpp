@@ -42,6 +42,32 @@ void KRVZelkCompressionChannel::Init (double sampleRate)
     seriesResistance = releaseSeriesResistance;
 }
 
+void KRVZelkCompressionChannel::clearState() noexcept
+{
+    const KRVZelkCompressionChannel fresh;
+
+    for (auto* filter : { &sidechainShelf, &deEssShelf, &deEssPeak, &programFilter })
+        filter->reset();
+
+    for (auto* amp : { &vcaAmp, &sidechainAmp, &outputAmp })
+        amp->lastOutput = 0.0;
+    vcaAmp.setGroundResistor (vcaGroundResistance);
+
+    gainReductionDb = fresh.gainReductionDb;
+
+    for (auto* cap : { &attackCap, &holdCap, &programCap })
+        cap->state = 0.0;
+    // their coefficients follow the signal
+    holdCap.lastResistance = fresh.holdCap.lastResistance;
+    holdCap.lastCoefficient = fresh.holdCap.lastCoefficient;
+    programCap.lastResistance = fresh.programCap.lastResistance;
+    programCap.lastCoefficient = fresh.programCap.lastCoefficient;
+
+    prevHoldVoltage = fresh.prevHoldVoltage;
+    programReference = fresh.programReference;
+    lastReleaseResistance = fresh.lastReleaseResistance;
+}
+
 void KRVZelkCompressionChannel::setAttackResistance (double ohms)
 {
     attackCoef = attackCap.setResistance (ohms);

@@ -19,6 +19,10 @@ public:
     /** Applies an attack resistance to the attack capacitor. */
     void setAttackResistance (double ohms);
 
+    /** Returns every running state to where Init leaves a new channel: as if
+        it had only ever heard silence. Allocates nothing. */
+    void clearState() noexcept;
+
     juce::IIRFilter sidechainShelf;
     juce::IIRFilter deEssShelf;
     juce::IIRFilter deEssPeak;

@@ -29,7 +29,22 @@ KRVZelkTransfoChannel::KRVZelkTransfoChannel (double sampleRate)
     humFilters[3].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 1400.0, 5.0, humGain7dB));
 }
 
+void KRVZelkTransfoChannel::clearState() noexcept
+{
+    flux = fluxEnvelope = prevSaturated = dcState = humPhase = 0.0;
+
+    outputShelf.reset();
+    for (auto& filter : humFilters)
+        filter.reset();
+}
+
 KRVZelkTransfo::~KRVZelkTransfo() = default;
+
+void KRVZelkTransfo::clearState() noexcept
+{
+    for (auto* channel : channelStates)
+        channel->clearState();
+}
 
 double KRVZelkTransfo::saturate (double z) noexcept
 {

@@ -11,6 +11,9 @@ struct KRVZelkTransfoChannel
 {
     explicit KRVZelkTransfoChannel (double sampleRate);
 
+    /** Back to the state of a new channel. Allocates nothing. */
+    void clearState() noexcept;
+
     double flux = 0.0;
     double fluxEnvelope = 0.0;
     double prevSaturated = 0.0;
@@ -37,6 +40,9 @@ public:
 
     /** Discards every channel's state and starts each afresh for the rate. */
     void prepareToPlay (double newSampleRate, int newNumChannels) override;
+
+    /** Every channel back to silence. Allocates nothing. */
+    void clearState() noexcept;
 
     /** Processes one channel's block in place with that channel's state. */
     void processSamples (float* samples, int numSamples, int channel) override;

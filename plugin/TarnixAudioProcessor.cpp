@@ -13,6 +13,21 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 namespace
 {
 const juce::Identifier settingsTag ("KRVTARNIXSETTINGS");
+
+// true when no sample is a NaN or an infinity: either turns the product with 0 into a NaN
+bool isFinite (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    float probe = 0.0f;
+
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        const float* samples = buffer.getReadPointer (c);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            probe += samples[i] * 0.0f;
+    }
+
+    return probe == 0.0f;
+}
 constexpr float fixedGainMode2 = 1.1481537f; // +1.2 dB in place of the compressor
 constexpr int bypassMode = 3;
 constexpr int fixedGainMode = 2;
@@ -157,6 +172,15 @@ void TarnixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
                 compression.processSamples (channels, numSamples);
 
             transfo.processSamples (channels, numSamples);
+
+            // A sample or state that is no number would stay in the circuit's
+            // memories for good: the block goes silent and the circuit starts afresh.
+            if (! isFinite (buffer) || ! std::isfinite (compression.detectorAverage))
+            {
+                compression.clearState();
+                transfo.clearState();
+                buffer.clear();
+            }
         }
 
         publishMeters();

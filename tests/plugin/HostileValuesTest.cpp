@@ -4,6 +4,7 @@
 
 #include "ProcessorFixture.h"
 
+#include "AllocationCounter.h"
 #include "ParameterTable.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,11 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
     for (int index = 0; index < ParameterTable::count; ++index)
     {
         auto values = nonFinite;
-        // TODO: Mix far outside 0..1 still needs a limit of its own
-        if (index != ParameterTable::Mix)
-            values.insert (values.end(), finiteOutOfRange.begin(), finiteOutOfRange.end());
+        for (const float value : finiteOutOfRange)
+            // TODO: a Mix of 1e6 or more drives the transformer stage so hard, finite as it stays, that it
+            // needs far more than a second to recover; it wants a limit of its own
+            if (! (index == ParameterTable::Mix && std::abs (value) >= 1e6f))
+                values.push_back (value);
 
         for (const float value : values)
         {
@@ -103,6 +106,47 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
     for (const float value : nonFinite)
         p.processor->setParameter (ParameterTable::In, value);
     EXPECT_EQ (p.processor->getParameter (ParameterTable::In), 0.25f);
+}
+
+// Whatever makes a sample or the circuit's state no number (here a host's NaN
+// and infinite samples), the block goes silent and the circuit continues
+// exactly as a freshly prepared one.
+TEST (HostileValues, ANonFiniteBlockLeavesTheCircuitAsNewlyPrepared)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+
+    for (const float poison : { std::numeric_limits<float>::quiet_NaN(), inf, -inf })
+    {
+        PreparedProcessor poisoned;
+        poisoned.processor->setParameter (ParameterTable::Analog, 0.0f); // no noise, no hum: both sides alike
+        int block = 0;
+        for (; block < 30; ++block)
+        {
+            auto audio = programmeBlock (block);
+            poisoned.process (audio);
+        }
+
+        auto bad = programmeBlock (block++);
+        bad.setSample (1, 100, poison);
+        {
+            AllocationCounter allocations; // starting afresh allocates nothing either
+            poisoned.process (bad);
+            EXPECT_EQ (allocations.count(), 0);
+        }
+        EXPECT_EQ (bad.getMagnitude (0, blockSize), 0.0f) << poison;
+        EXPECT_EQ (bad.getMagnitude (1, blockSize), 0.0f) << poison;
+        EXPECT_EQ (poisoned.processor->getGainReductionDb (0), 0.0) << poison;
+
+        PreparedProcessor fresh;
+        fresh.processor->setParameter (ParameterTable::Analog, 0.0f);
+        for (int after = 0; after < 40; ++after, ++block)
+        {
+            auto a = programmeBlock (block), b = a;
+            poisoned.process (a);
+            fresh.process (b);
+            ASSERT_TRUE (identical (a, b)) << poison << ", block " << after;
+        }
+    }
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
