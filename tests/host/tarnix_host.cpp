@@ -8,6 +8,8 @@
 // <output>-input.wav (the dry demo), all 24-bit stereo at 44.1 kHz, and prints
 // levels and the final gain reduction of each channel for each program.
 
+#include "FactoryPrograms.h"
+#include "ParameterTable.h"
 #include "PluginHost.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -145,13 +147,27 @@ juce::File siblingFile (const juce::File& output, const juce::String& suffix)
     return output.getSiblingFile (output.getFileNameWithoutExtension() + "-" + suffix + ".wav");
 }
 
-int findProgram (juce::AudioPluginInstance& plugin, const juce::String& name)
+int findProgram (const juce::String& name)
 {
-    for (int p = 0; p < plugin.getNumPrograms(); ++p)
-        if (plugin.getProgramName (p) == name)
+    for (int p = 0; p < FactoryPrograms::count; ++p)
+        if (name == FactoryPrograms::name (p))
             return p;
 
     return -1;
+}
+
+// The VST3 plug-in offers its programs as a list that hosts show but cannot
+// select, so the host sets the program's settings, as a user recalling it would.
+bool applyProgram (juce::AudioPluginInstance& plugin, int program)
+{
+    ParameterRecord settings;
+    FactoryPrograms::write (settings, program);
+
+    for (int index = 0; index < ParameterTable::count; ++index)
+        if (! tarnix::host::setParameter (plugin, ParameterTable::name (index), ParameterTable::normalised (settings, index)))
+            return false;
+
+    return true;
 }
 
 int run (const juce::String& bundlePath, const juce::File& output)
@@ -193,21 +209,13 @@ int run (const juce::String& bundlePath, const juce::File& output)
 
     for (const char* programName : programsToRun)
     {
-        const int program = findProgram (*plugin, programName);
-
-        if (program < 0)
-        {
-            std::fprintf (stderr, "tarnix_host: the plug-in has no program \"%s\"\n", programName);
-            return 1;
-        }
-
-        plugin->setCurrentProgram (program);
+        const int program = findProgram (programName);
 
         // preparing afresh starts every program from the same circuit state
-        if (plugin->getCurrentProgram() != program
+        if (program < 0 || ! applyProgram (*plugin, program)
             || ! tarnix::host::prepare (*plugin, demo.getNumChannels(), sampleRate, blockSize))
         {
-            std::fprintf (stderr, "tarnix_host: cannot select and prepare program \"%s\"\n", programName);
+            std::fprintf (stderr, "tarnix_host: cannot apply and prepare program \"%s\"\n", programName);
             return 1;
         }
 
