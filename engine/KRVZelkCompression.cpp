@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -60,12 +61,27 @@ CeilingResistors ceilingResistors (int index)
 
 KRVZelkCompression::KRVZelkCompression()
 {
-    buildTables();
+    // the tables are the same for every instance: computed once per process, copied here
+    const auto& tables = sharedTables();
+    fetResistance = tables.fetResistance;
+    vcaGain = tables.vcaGain;
 }
 
 KRVZelkCompression::~KRVZelkCompression() = default;
 
-void KRVZelkCompression::buildTables()
+const KRVZelkCompression::Tables& KRVZelkCompression::sharedTables()
+{
+    // initialised on first use, once, whichever threads construct compressors at the same time
+    static const std::unique_ptr<const Tables> tables = [] {
+        auto computed = std::make_unique<Tables>();
+        computeTables (computed->fetResistance, computed->vcaGain);
+        return computed;
+    }();
+
+    return *tables;
+}
+
+void KRVZelkCompression::computeTables (std::array<float, tableSize>& fetResistance, std::array<float, tableSize>& vcaGain)
 {
     constexpr double voltsPerStep = 3.0517578125e-05; // 1 / 32768
 

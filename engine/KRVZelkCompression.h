@@ -79,8 +79,20 @@ public:
     double stereoLink = 0.0;
     double mix = 1.0;
 
+    /** The JFET's resistance and the gain stage's gain over the control voltage. */
+    struct Tables
+    {
+        std::array<float, tableSize> fetResistance;
+        std::array<float, tableSize> vcaGain;
+    };
+
+    /** The tables every compressor copies, computed on the first call in the process. */
+    static const Tables& sharedTables();
+
+    /** Computes both tables, row by row. */
+    static void computeTables (std::array<float, tableSize>& fetResistance, std::array<float, tableSize>& vcaGain);
+
 private:
-    void buildTables();
     void processChannelSample (KRVZelkCompressionChannel& channel, float& sample, double mean);
 
     JUCE_DECLARE_NON_COPYABLE (KRVZelkCompression)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -34,6 +37,36 @@ TEST (CompressionTables, KnownRows)
         EXPECT_EQ (compressor->fetResistance[row.k], row.resistance) << row.k;
         EXPECT_EQ (compressor->vcaGain[row.k], row.gain) << row.k;
     }
+}
+
+// Computed once and copied into every compressor, whichever threads build
+// them at once (ThreadSanitizer in CI): each holds the very rows a fresh
+// computation gives, and its own copy of them.
+TEST (CompressionTables, EveryCompressorHoldsItsOwnCopyOfTheOneComputation)
+{
+    std::vector<std::unique_ptr<KRVZelkCompression>> built (4);
+    {
+        std::vector<std::thread> builders;
+        for (auto& slot : built)
+            builders.emplace_back ([&slot] { slot = makeCompressor(); });
+        for (auto& t : builders)
+            t.join();
+    }
+
+    auto fresh = std::make_unique<KRVZelkCompression::Tables>();
+    KRVZelkCompression::computeTables (fresh->fetResistance, fresh->vcaGain);
+
+    for (const auto& compressor : built)
+    {
+        EXPECT_EQ (std::memcmp (compressor->fetResistance.data(), fresh->fetResistance.data(), sizeof (fresh->fetResistance)), 0);
+        EXPECT_EQ (std::memcmp (compressor->vcaGain.data(), fresh->vcaGain.data(), sizeof (fresh->vcaGain)), 0);
+        EXPECT_NE (compressor->vcaGain.data(), KRVZelkCompression::sharedTables().vcaGain.data());
+    }
+
+    // a compressor's own table is its own to change
+    built[0]->vcaGain[5] = 0.0f;
+    EXPECT_EQ (built[1]->vcaGain[5], fresh->vcaGain[5]);
+    EXPECT_EQ (makeCompressor()->vcaGain[5], fresh->vcaGain[5]);
 }
 
 TEST (CompressionTables, AreMonotonicAndSaturateAt3650Ohms)
