@@ -8,8 +8,9 @@
     calling (message) thread while it fetches, so the exchange is bounded. */
 namespace VersionCheck
 {
-/** The version this build is; any other published text counts as new. */
-constexpr const char* runningVersion = "1.1.5";
+/** The version this build is ("1.1.5"), as the plug-in's characteristics
+    give it to every format; any other published text counts as new. */
+constexpr const char* runningVersion = JucePlugin_VersionString;
 
 /** The longest wait for each step of the exchange with the server (JUCE's
     connection time-out, which also bounds every read). */

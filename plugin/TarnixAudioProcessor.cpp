@@ -14,6 +14,11 @@ namespace
 {
 const juce::Identifier settingsTag ("KRVTARNIXSETTINGS");
 
+constexpr float fixedGainMode2 = 1.1481537f; // +1.2 dB in place of the compressor
+constexpr int bypassMode = 3;
+constexpr int fixedGainMode = 2;
+constexpr int highRatioMode = 1;
+
 // true when no sample is a NaN or an infinity: either turns the product with 0 into a NaN
 bool isFinite (const juce::AudioBuffer<float>& buffer) noexcept
 {
@@ -28,10 +33,6 @@ bool isFinite (const juce::AudioBuffer<float>& buffer) noexcept
 
     return probe == 0.0f;
 }
-constexpr float fixedGainMode2 = 1.1481537f; // +1.2 dB in place of the compressor
-constexpr int bypassMode = 3;
-constexpr int fixedGainMode = 2;
-constexpr int highRatioMode = 1;
 
 // A saved value's text: up to 20 significant digits, shortest form, whatever
 // the host process's locale ("0.10000000149011611938", "0.5", "1", "0").
