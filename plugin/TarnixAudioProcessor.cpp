@@ -3,6 +3,7 @@
 #include "ParameterTable.h"
 #include "TarnixAudioProcessorEditor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,10 @@ constexpr float fixedGainMode2 = 1.1481537f; // +1.2 dB in place of the compress
 constexpr int bypassMode = 3;
 constexpr int fixedGainMode = 2;
 constexpr int highRatioMode = 1;
+
+// The wet signal at ten times its own level is far past anything a session
+// asks for; much beyond it the transformer's flux takes seconds to settle.
+constexpr double mixLimit = 10.0;
 
 // true when no sample is a NaN or an infinity: either turns the product with 0 into a NaN
 bool isFinite (const juce::AudioBuffer<float>& buffer) noexcept
@@ -263,7 +268,7 @@ void TarnixAudioProcessor::setupComp()
     c.updateCeiling();
 
     c.stereoLink = p.StereoLink;
-    c.mix = p.Mix;
+    c.mix = std::clamp (p.Mix.load(), -mixLimit, mixLimit);
 
     const double level = p.Level;
     c.level = level;

@@ -55,11 +55,7 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
     for (int index = 0; index < ParameterTable::count; ++index)
     {
         auto values = nonFinite;
-        for (const float value : finiteOutOfRange)
-            // TODO: a Mix of 1e6 or more drives the transformer stage so hard, finite as it stays, that it
-            // needs far more than a second to recover; it wants a limit of its own
-            if (! (index == ParameterTable::Mix && std::abs (value) >= 1e6f))
-                values.push_back (value);
+        values.insert (values.end(), finiteOutOfRange.begin(), finiteOutOfRange.end());
 
         for (const float value : values)
         {
@@ -106,6 +102,29 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
     for (const float value : nonFinite)
         p.processor->setParameter (ParameterTable::In, value);
     EXPECT_EQ (p.processor->getParameter (ParameterTable::In), 0.25f);
+}
+
+// Mix keeps its unclamped effect up to ten times the wet signal and stops there;
+// the parameter itself keeps what the host sent.
+TEST (HostileValues, MixBeyondTenSoundsAsTen)
+{
+    struct Case { float mix, soundsAs; bool same; };
+    const Case cases[] { { 1e6f, 10.0f, true }, { -1e30f, -10.0f, true }, { 2.0f, 1.0f, false }, { -1.0f, 0.0f, false } };
+
+    for (const auto& c : cases)
+    {
+        PreparedProcessor a, b;
+        for (auto* p : { &a, &b })
+            p->processor->setParameter (ParameterTable::Analog, 0.0f);
+        a.processor->setParameter (ParameterTable::Mix, c.mix);
+        b.processor->setParameter (ParameterTable::Mix, c.soundsAs);
+
+        auto x = programmeBlock (0), y = x;
+        a.process (x);
+        b.process (y);
+        EXPECT_EQ (identical (x, y), c.same) << c.mix;
+        EXPECT_EQ (a.processor->getParameter (ParameterTable::Mix), c.mix);
+    }
 }
 
 // Whatever makes a sample or the circuit's state no number (here a host's NaN
