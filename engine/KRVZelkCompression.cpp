@@ -1,34 +1,16 @@
 #include "KRVZelkCompression.h"
 
+#include "CompressionCircuit.h"
+#include "CompressionFastLoop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+using namespace CompressionCircuit;
+
 namespace
 {
-constexpr double inputScale = 0.01165;       // volts entering the circuit per unit of level
-constexpr double pinchOffVoltage = -8.4;     // the JFET's
-constexpr double fetParallelConductance = 0.000273972602739726; // 1 / 3650 ohms
-constexpr double minVcaGain = 1.7671232876712328;  // 1 + 2800 / 3650
-constexpr double maxVcaGain = 63.22222222222222;   // 1 + 2800 / 45
-constexpr double controlVoltageLimit = 15.0;
-constexpr double bisectionTolerance = 5e-6;
-constexpr int maxBisectionSteps = 20;
-constexpr double kneeVoltage = 2.5;
-constexpr double detectorTimeConstant = 0.004; // seconds
-
-// release network
-constexpr double nodeCurrentLimit = -1e-6;
-constexpr double holdResistanceScale = 1.8;
-constexpr double releaseSeries = 47000.0;
-
-// program capacitor comparator
-constexpr double programThreshold = 3.6;
-constexpr double programRail = 15.0;
-constexpr double programFloorLow = -1.3636363636;
-constexpr double programFastResistance = 1000.0;
-constexpr double programSlowResistance = 2000.0;
-
 // ceiling dividers: series resistors in kilo-ohms, each with 3.9 k to ground
 constexpr double dividerGroundKiloOhms = 3.9;
 constexpr double highRatioParallelConductance = 0.012195121951219513; // 1 / 82 k
@@ -134,6 +116,11 @@ void KRVZelkCompression::processSamples (float*, int, int)
 {
 }
 
+void KRVZelkCompression::processSamples (float** channels, int numSamples)
+{
+    CompressionFastLoop::process (*this, channels, numSamples);
+}
+
 void KRVZelkCompression::updateMode()
 {
     const double ground = highRatio ? KRVZelkCompressionChannel::sidechainGroundHighRatio
@@ -171,7 +158,7 @@ void KRVZelkCompression::updateCeiling()
     }
 }
 
-void KRVZelkCompression::processSamples (float** channels, int numSamples)
+void KRVZelkCompression::processSamplesReference (float** channels, int numSamples)
 {
     if (numSamples <= 0 || numChannels <= 0)
         return;
@@ -186,11 +173,11 @@ void KRVZelkCompression::processSamples (float** channels, int numSamples)
 
         for (int c = 0; c < numChannels; ++c)
             if (auto* channel = channelStates[c])
-                processChannelSample (*channel, channels[c][i], mean);
+                processChannelSampleReference (*channel, channels[c][i], mean);
     }
 }
 
-void KRVZelkCompression::processChannelSample (KRVZelkCompressionChannel& ch, float& sample, double mean)
+void KRVZelkCompression::processChannelSampleReference (KRVZelkCompressionChannel& ch, float& sample, double mean)
 {
     const double holdStart = ch.holdCap.state;
     const double attackStart = ch.attackCap.state;

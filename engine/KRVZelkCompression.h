@@ -28,8 +28,14 @@ public:
     /** Does nothing: the compressor always runs on all channels at once. */
     void processSamples (float* samples, int numSamples, int channel) override;
 
-    /** The whole circuit, sample by sample over every prepared channel, in place. */
+    /** The whole circuit, sample by sample over every prepared channel, in
+        place. Runs the fast loop, whose every bit is the reference's. */
     void processSamples (float** channels, int numSamples) override;
+
+    /** The circuit's loop as first written, one plain step after the other:
+        the meaning the fast loop keeps bit for bit, and what tests and
+        benchmarks hold it against. */
+    void processSamplesReference (float** channels, int numSamples);
 
     /** Gives every channel's side-chain amplifier the current mode's ground resistor. */
     void updateMode();
@@ -93,7 +99,7 @@ public:
     static void computeTables (std::array<float, tableSize>& fetResistance, std::array<float, tableSize>& vcaGain);
 
 private:
-    void processChannelSample (KRVZelkCompressionChannel& channel, float& sample, double mean);
+    void processChannelSampleReference (KRVZelkCompressionChannel& channel, float& sample, double mean);
 
     JUCE_DECLARE_NON_COPYABLE (KRVZelkCompression)
 };

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "InlineIIRFilter.h"
 #include "OpAmpModel.h"
 #include "RcSection.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 /** Circuit state of one compressor channel: side-chain filters, the three
     op-amp stages, the three capacitors, the release network's nodes and the
@@ -23,10 +22,10 @@ public:
         it had only ever heard silence. Allocates nothing. */
     void clearState() noexcept;
 
-    juce::IIRFilter sidechainShelf;
-    juce::IIRFilter deEssShelf;
-    juce::IIRFilter deEssPeak;
-    juce::IIRFilter programFilter;
+    InlineIIRFilter sidechainShelf;
+    InlineIIRFilter deEssShelf;
+    InlineIIRFilter deEssPeak;
+    InlineIIRFilter programFilter;
 
     OpAmpModel vcaAmp;
     OpAmpModel sidechainAmp;

@@ -1,0 +1,295 @@
+// The fast loop against the reference loop, side by side on long programme-like
+// signals with settings that change between blocks of random sizes: output,
+// meters and every field of the circuit's state must agree to the bit after
+// every block. TARNIX_DIFFERENTIAL_SECONDS sets the audio per case (default 2).
+
+#include "CompressionFastLoop.h"
+#include "KRVZelkCompression.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+double secondsPerCase()
+{
+    if (const char* text = std::getenv ("TARNIX_DIFFERENTIAL_SECONDS"))
+        return std::max (0.1, std::atof (text));
+    return 2.0;
+}
+
+// Programme-like audio, one segment after another, each channel its own
+// variation of a shared source so that the stereo link matters.
+class Programme
+{
+public:
+    Programme (double rate, int channels, unsigned seed) : sampleRate (rate), numChannels (channels), random (seed) { next(); }
+
+    void fill (std::vector<std::vector<float>>& out, int length)
+    {
+        for (int i = 0; i < length; ++i)
+        {
+            if (remaining-- <= 0)
+                next();
+
+            const double t = static_cast<double> (position++) / sampleRate;
+            const double progress = 1.0 - static_cast<double> (remaining) / static_cast<double> (segmentLength);
+            const double shared = source (t, progress);
+
+            for (int c = 0; c < numChannels; ++c)
+            {
+                const double own = c == 0 ? shared : shared * (1.0 - 0.3 * c) + spread * noise (random) * amplitude (progress);
+                out[static_cast<size_t> (c)][static_cast<size_t> (i)] = static_cast<float> (own);
+            }
+        }
+    }
+
+private:
+    enum Kind { bursts, noiseBed, rising, silence, decay, clipping, kinds };
+
+    void next()
+    {
+        kind = static_cast<Kind> (std::uniform_int_distribution<int> (0, kinds - 1) (random));
+        segmentLength = std::uniform_int_distribution<int> (static_cast<int> (0.05 * sampleRate), static_cast<int> (0.6 * sampleRate)) (random);
+        remaining = segmentLength;
+        level = std::pow (10.0, std::uniform_real_distribution<double> (-3.0, 0.3) (random));
+        frequency = std::uniform_real_distribution<double> (30.0, 0.45 * std::min (sampleRate, 40000.0)) (random);
+        spread = std::uniform_real_distribution<double> (0.0, 0.5) (random);
+    }
+
+    double amplitude (double progress) const
+    {
+        switch (kind)
+        {
+            case rising:   return std::pow (10.0, -5.0 + 5.5 * progress); // -100 dB up to +10 dB, slowly
+            case silence:  return 0.0;
+            case decay:    return 0.8 * std::exp (-progress * 100.0);     // into the denormals
+            case clipping: return 40.0;                                   // far beyond the ±15 V rails
+            case bursts:   return std::fmod (progress * 8.0, 1.0) < 0.5 ? level : 0.0;
+            default:       return level;
+        }
+    }
+
+    double source (double t, double progress)
+    {
+        const double a = amplitude (progress);
+        if (kind == noiseBed)
+            return a * noise (random);
+        return a * std::sin (2.0 * M_PI * frequency * t);
+    }
+
+    double sampleRate;
+    int numChannels;
+    std::mt19937 random;
+    std::normal_distribution<double> noise { 0.0, 0.3 };
+    Kind kind = silence;
+    int segmentLength = 1, remaining = 0;
+    long position = 0;
+    double level = 0.0, frequency = 0.0, spread = 0.0;
+};
+
+// One setting changed at random, the same on both compressors.
+void changeASetting (KRVZelkCompression& c, std::mt19937& random)
+{
+    auto uniform = [&random] (double lo, double hi) { return std::uniform_real_distribution<double> (lo, hi) (random); };
+    auto chance = [&random] (double p) { return std::bernoulli_distribution (p) (random); };
+
+    switch (std::uniform_int_distribution<int> (0, 9) (random))
+    {
+        case 0: c.inGain = chance (0.1) ? (chance (0.5) ? 0.0 : 1.0) : uniform (0.0, 1.0); break;
+        case 1: c.outGain = uniform (0.0, 1.0); break;
+        case 2: c.ceilingIndex = std::uniform_int_distribution<int> (0, 20) (random); c.updateCeiling(); break;
+        case 3: c.highRatio = ! c.highRatio; c.updateMode(); c.updateCeiling(); break;
+        case 4: c.deEss = ! c.deEss; break;
+        case 5:
+            c.attackResistance = uniform (22500.0, 300000.0);
+            for (auto* channel : c.channelStates)
+                channel->setAttackResistance (c.attackResistance);
+            break;
+        case 6: c.releaseResistance = 1000000.0 + (chance (0.5) ? 4700000.0 : 0.0) + (chance (0.5) ? 19000000.0 : 0.0); break;
+        case 7: c.stereoLink = chance (0.2) ? (chance (0.5) ? 0.0 : 1.0) : uniform (0.0, 1.0); break;
+        case 8: c.mix = chance (0.5) ? 1.0 : uniform (0.0, 1.0); break;
+        default: c.level = uniform (5.0, 20.0); c.invLevel = 1.0 / c.level; break;
+    }
+}
+
+template <typename T>
+bool sameBits (T a, T b)
+{
+    return std::memcmp (&a, &b, sizeof (T)) == 0;
+}
+
+// Every running field of a channel, by name; empty when all agree.
+std::string stateDifference (KRVZelkCompressionChannel& a, KRVZelkCompressionChannel& b)
+{
+    std::ostringstream out;
+    auto check = [&out] (const char* name, auto x, auto y) {
+        if (! sameBits (x, y))
+            out << name << ' ' << x << " vs " << y << "; ";
+    };
+
+    const std::pair<const char*, InlineIIRFilter*> filters[] { { "sidechainShelf", &a.sidechainShelf }, { "deEssShelf", &a.deEssShelf },
+                                                                { "deEssPeak", &a.deEssPeak }, { "programFilter", &a.programFilter } };
+    const InlineIIRFilter* others[] { &b.sidechainShelf, &b.deEssShelf, &b.deEssPeak, &b.programFilter };
+    for (size_t f = 0; f < 4; ++f)
+    {
+        const auto x = filters[f].second->takeStep(), y = others[f]->takeStep();
+        check (filters[f].first, x.v1, y.v1);
+        check (filters[f].first, x.v2, y.v2);
+    }
+
+    const std::pair<OpAmpModel*, OpAmpModel*> amps[] { { &a.vcaAmp, &b.vcaAmp }, { &a.sidechainAmp, &b.sidechainAmp }, { &a.outputAmp, &b.outputAmp } };
+    for (const auto& [x, y] : amps)
+    {
+        check ("amp.lastOutput", x->lastOutput, y->lastOutput);
+        check ("amp.gain", x->gain, y->gain);
+        check ("amp.groundResistance", x->groundResistance, y->groundResistance);
+    }
+
+    const std::pair<RcSection*, RcSection*> caps[] { { &a.attackCap, &b.attackCap }, { &a.holdCap, &b.holdCap }, { &a.programCap, &b.programCap } };
+    for (const auto& [x, y] : caps)
+    {
+        check ("cap.state", x->state, y->state);
+        check ("cap.lastResistance", x->lastResistance, y->lastResistance);
+        check ("cap.lastCoefficient", x->lastCoefficient, y->lastCoefficient);
+    }
+
+    check ("gainReductionDb", a.gainReductionDb, b.gainReductionDb);
+    check ("prevHoldVoltage", a.prevHoldVoltage, b.prevHoldVoltage);
+    check ("programReference", a.programReference, b.programReference);
+    check ("lastReleaseResistance", a.lastReleaseResistance, b.lastReleaseResistance);
+    check ("attackCoef", a.attackCoef, b.attackCoef);
+    return out.str();
+}
+
+struct Case
+{
+    double sampleRate;
+    int channels;
+};
+
+// Runs both loops side by side; empty when every block agreed, else where and what first differed.
+template <typename MidpointRule>
+std::string firstDifference (Case test, double seconds, unsigned seed)
+{
+    auto reference = std::make_unique<KRVZelkCompression>();
+    auto fast = std::make_unique<KRVZelkCompression>();
+    std::mt19937 random (seed);
+
+    for (auto* c : { reference.get(), fast.get() })
+    {
+        c->prepareToPlay (test.sampleRate, test.channels);
+        c->updateCeiling();
+    }
+
+    Programme programme (test.sampleRate, test.channels, seed);
+    const size_t n = static_cast<size_t> (test.channels);
+    std::vector<std::vector<float>> a (n, std::vector<float> (2048)), b = a;
+    std::vector<float*> pa (n), pb (n);
+
+    const auto total = static_cast<long> (seconds * test.sampleRate);
+    long done = 0;
+    for (int block = 0; done < total; ++block)
+    {
+        if (std::bernoulli_distribution (0.15) (random))
+        {
+            const auto state = random();
+            for (auto* c : { reference.get(), fast.get() })
+            {
+                std::mt19937 same (state);
+                changeASetting (*c, same);
+            }
+        }
+
+        // mostly host-sized blocks, now and then a single sample or a few
+        const int length = std::bernoulli_distribution (0.2) (random) ? std::uniform_int_distribution<int> (1, 8) (random)
+                                                                      : std::uniform_int_distribution<int> (1, 2048) (random);
+        programme.fill (a, length);
+        for (size_t c = 0; c < n; ++c)
+        {
+            b[c] = a[c];
+            pa[c] = a[c].data();
+            pb[c] = b[c].data();
+        }
+
+        reference->processSamplesReference (pa.data(), length);
+        CompressionFastLoop::process<MidpointRule> (*fast, pb.data(), length);
+        done += length;
+
+        std::ostringstream where;
+        where << "block " << block << " at sample " << done << ": ";
+        for (size_t c = 0; c < n; ++c)
+            if (std::memcmp (a[c].data(), b[c].data(), sizeof (float) * static_cast<size_t> (length)) != 0)
+                return where.str() + "output of channel " + std::to_string (c);
+        if (! sameBits (reference->detectorAverage, fast->detectorAverage))
+            return where.str() + "detector average";
+        for (int c = 0; c < test.channels; ++c)
+            if (const auto diff = stateDifference (*reference->channelStates[c], *fast->channelStates[c]); ! diff.empty())
+                return where.str() + "channel " + std::to_string (c) + ": " + diff;
+    }
+    return {};
+}
+
+class FastLoopMatchesReference : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P (FastLoopMatchesReference, BitForBitInOutputMetersAndState)
+{
+    const auto test = GetParam();
+    const auto seed = static_cast<unsigned> (test.sampleRate) * 7u + static_cast<unsigned> (test.channels);
+    EXPECT_EQ (firstDifference<CompressionFastLoop::Midpoint> (test, secondsPerCase(), seed), "");
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (const double rate : { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+        for (const int channels : { 1, 2, 3 })
+            all.push_back ({ rate, channels });
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndChannels, FastLoopMatchesReference, ::testing::ValuesIn (cases()),
+                          [] (const auto& param) {
+                              return std::to_string (static_cast<int> (param.param.sampleRate)) + "Hz_" + std::to_string (param.param.channels) + "ch";
+                          });
+
+// The midpoint as lo + (hi - lo) / 2: the same number but for its last bits,
+// which now and then move the solve's table index.
+struct NearlyTheMidpoint
+{
+    static double of (double lo, double hi) noexcept { return lo + (hi - lo) / 2.0; }
+};
+
+TEST (FastLoopDifferential, CatchesALoopThatDiffersOnlyInRounding)
+{
+    EXPECT_NE (firstDifference<NearlyTheMidpoint> ({ 44100.0, 2 }, 2.0, 1u), "");
+}
+
+// Buffers that overlap: the fast loop reads and writes in the reference's order.
+TEST (FastLoopDifferential, ChannelsSharingOneBufferMeanWhatTheyMeanInTheReference)
+{
+    std::vector<float> x (1024), y (1024);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = y[i] = static_cast<float> (0.7 * std::sin (0.05 * static_cast<double> (i)));
+
+    KRVZelkCompression reference, fast;
+    for (auto* c : { &reference, &fast })
+        c->prepareToPlay (44100.0, 3);
+
+    float* shared[] { x.data(), x.data(), x.data() + 1 };
+    float* sharedToo[] { y.data(), y.data(), y.data() + 1 };
+    reference.processSamplesReference (shared, 1000);
+    fast.processSamples (sharedToo, 1000);
+    EXPECT_EQ (std::memcmp (x.data(), y.data(), sizeof (float) * x.size()), 0);
+}
+} // namespace
