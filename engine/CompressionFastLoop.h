@@ -184,14 +184,92 @@ struct Settings
     const float* fetResistance;
 };
 
-/** KRVZelkCompression::tableIndex without branches: the same index for every
-    value, NaN included (it goes to 0 as there). */
-inline size_t tableIndex (double scaledVoltage) noexcept
+/** What the gain-cell solve works with in one channel's sample. */
+struct SolveInputs
 {
-    const double aboveZero = scaledVoltage > 0.0 ? scaledVoltage : 0.0;
-    constexpr double last = KRVZelkCompression::tableSize - 1;
-    const double inside = aboveZero < last ? aboveZero : last;
-    return static_cast<size_t> (inside);
+    double a;               // |s|
+    double K;               // sidechainRatio * inGain * gB
+    double onePlusC1;
+    double restingAttack;   // (1 - c1) * attackStart
+    double indexScale;
+    const float* vcaGain;
+    bool boundHolds;        // K >= 0: v cannot rise above min (limit, K * hi)
+    double dischargeLimit;  // -discharged
+};
+
+/** The reference's test at one midpoint, operation for operation; v
+    receives the control voltage it tried. */
+inline bool holdsAt (double mid, const SolveInputs& in, double& v) noexcept
+{
+    using namespace CompressionCircuit;
+
+    v = std::min (controlVoltageLimit, in.K * mid);
+    const double g = in.vcaGain[KRVZelkCompression::tableIndex ((in.onePlusC1 * v - in.restingAttack) / 2.0 * in.indexScale)];
+    return g * in.a >= mid;
+}
+
+struct SolveResult
+{
+    double v;
+    bool answerIsDischarged; // min (discharged, -v) is known to be discharged
+};
+
+/** The reference's bisection, with the same midpoints and decisions, two
+    steps at a time: the second step's two possible midpoints are known
+    before the first step's test ends, so all three tests run side by side
+    and the chain of table loads is half as long. (Three steps at a time, with
+    seven tests, measured slower.) */
+template <typename MidpointRule>
+inline SolveResult solve (const SolveInputs& in) noexcept
+{
+    using namespace CompressionCircuit;
+
+    double lo = minVcaGain * in.a;
+    double hi = maxVcaGain * in.a;
+    double v = 0.0;
+
+    // every later midpoint lies in [lo, hi], so v can end no higher than this
+    auto dischargedIsKnown = [&in] (double top) {
+        return in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit;
+    };
+
+    for (int step = 0; step < maxBisectionSteps; step += 2)
+    {
+        if (step > 0 && ! (hi - lo > bisectionTolerance))
+            break;
+
+        if (dischargedIsKnown (hi))
+            return { v, true };
+
+        const double mid = MidpointRule::of (lo, hi);
+        const double midIfBelow = MidpointRule::of (mid, hi);
+        const double midIfAbove = MidpointRule::of (lo, mid);
+
+        double vAtMid, vIfBelow, vIfAbove;
+        const bool below = holdsAt (mid, in, vAtMid);
+        const bool belowNext = holdsAt (midIfBelow, in, vIfBelow);
+        const bool belowOther = holdsAt (midIfAbove, in, vIfAbove);
+
+        lo = below ? mid : lo;
+        hi = below ? hi : mid;
+        v = vAtMid;
+
+        // the reference's count of steps is even, so the second step is never past it
+        static_assert (maxBisectionSteps % 2 == 0);
+        if (! (hi - lo > bisectionTolerance))
+            break;
+
+        if (dischargedIsKnown (hi))
+            return { v, true };
+
+        const double next = below ? midIfBelow : midIfAbove;
+        const bool nextBelow = below ? belowNext : belowOther;
+        lo = nextBelow ? next : lo;
+        hi = nextBelow ? hi : next;
+        v = below ? vIfBelow : vIfAbove;
+    }
+
+    return { v, false };
 }
 
 /** One channel's sample: the reference's processChannelSampleReference, step
@@ -256,36 +334,10 @@ inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, 
     // every later midpoint lies in [lo, hi]: for a non-negative gain v can
     // end no higher than min (limit, K * hi), so once that is at most
     // -discharged the answer is known to be discharged.
-    const double a = std::abs (s);
-    const double K = ch.bisectionGain;
-    const bool boundHolds = K >= 0.0;
-    const double onePlusC1 = 1.0 + c1;
     const double restingAttack = (1.0 - c1) * attackStart;
-    double lo = minVcaGain * a;
-    double hi = maxVcaGain * a;
-    double v = 0.0;
-    bool answerIsDischarged = false;
-
-    for (int step = 0; step < maxBisectionSteps; ++step)
-    {
-        if (step > 0 && ! (hi - lo > bisectionTolerance))
-            break;
-
-        if (boundHolds && std::min (controlVoltageLimit, K * hi) <= -discharged)
-        {
-            answerIsDischarged = true;
-            break;
-        }
-
-        const double mid = MidpointRule::of (lo, hi);
-        v = std::min (controlVoltageLimit, K * mid);
-
-        const double g = set.vcaGain[tableIndex ((onePlusC1 * v - restingAttack) / 2.0 * indexScale)];
-
-        const bool below = g * a >= mid;
-        lo = below ? mid : lo;
-        hi = below ? hi : mid;
-    }
+    const SolveInputs solveInputs { std::abs (s), ch.bisectionGain, 1.0 + c1, restingAttack, indexScale, set.vcaGain,
+                                    ch.bisectionGain >= 0.0, -discharged };
+    const auto [v, answerIsDischarged] = solve<MidpointRule> (solveInputs);
 
     // 7. and 8. hold and attack capacitors
     const double u = answerIsDischarged ? discharged : std::min (discharged, -v);
@@ -293,7 +345,7 @@ inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, 
 
     // 9. and 10. the FET sets the gain stage, whose side-chain pass follows
     const double fetControl = std::abs ((u + attackNext) / 2.0);
-    const double fet = set.fetResistance[tableIndex (fetControl * indexScale)];
+    const double fet = set.fetResistance[KRVZelkCompression::tableIndex (fetControl * indexScale)];
     if (fet != ch.vcaGroundResistance)
     {
         ch.vcaGroundResistance = fet;
