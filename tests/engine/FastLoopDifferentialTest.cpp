@@ -193,7 +193,8 @@ std::string firstDifference (Case test, double seconds, unsigned seed)
     Programme programme (test.sampleRate, test.channels, seed);
     const size_t n = static_cast<size_t> (test.channels);
     std::vector<std::vector<float>> a (n, std::vector<float> (2048)), b = a;
-    std::vector<float*> pa (n), pb (n);
+    // as long as the most channels the fast loop takes, so the compiler sees no pointer read past the end
+    std::vector<float*> pa (std::max<size_t> (n, CompressionFastLoop::maxChannels)), pb = pa;
 
     const auto total = static_cast<long> (seconds * test.sampleRate);
     long done = 0;
@@ -268,6 +269,13 @@ INSTANTIATE_TEST_SUITE_P (RatesAndChannels, FastLoopMatchesReference, ::testing:
 struct NearlyTheMidpoint
 {
     static double of (double lo, double hi) noexcept { return lo + (hi - lo) / 2.0; }
+
+   #if JUCE_INTEL
+    static __m128d of (__m128d lo, __m128d hi) noexcept
+    {
+        return _mm_add_pd (lo, _mm_div_pd (_mm_sub_pd (hi, lo), _mm_set1_pd (2.0)));
+    }
+   #endif
 };
 
 TEST (FastLoopDifferential, CatchesALoopThatDiffersOnlyInRounding)

@@ -1,0 +1,396 @@
+#pragma once
+
+#include "CompressionCircuit.h"
+#include "KRVZelkCompression.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#if JUCE_INTEL
+ #include <emmintrin.h>
+#endif
+
+/** The compressor's fast loop, one channel at a time: wherever a result can
+    reach the output, the meters or the state it is formed by the same IEEE
+    operations, in the same order, as in processSamplesReference. The speed
+    comes from the state held in locals for the block, every step inlined, and
+    the gain-cell solve taken two steps at a time and cut short wherever its
+    answer is already known. */
+namespace CompressionFastLoop
+{
+/** The bisection's midpoint. A parameter so that a test can run a subtly
+    different rule and show that the differential test tells them apart. */
+struct Midpoint
+{
+    static double of (double lo, double hi) noexcept { return (hi + lo) / 2.0; }
+
+   #if JUCE_INTEL
+    static __m128d of (__m128d lo, __m128d hi) noexcept { return _mm_div_pd (_mm_add_pd (hi, lo), _mm_set1_pd (2.0)); }
+   #endif
+};
+
+/** OpAmpModel::processSample, inline. */
+struct Amp
+{
+    double gain, last, maxStep, rail;
+
+    double process (double input) noexcept
+    {
+        const double target = gain * input;
+
+        double step = target - last;
+        step = std::min (step, maxStep);
+        step = std::max (step, -maxStep);
+
+        double y = last + step;
+        y = std::max (y, -rail);
+        y = std::min (y, rail);
+
+        last = y;
+        return y;
+    }
+};
+
+/** RcSection::setResistance, inline; ::expf is the very same call. */
+struct Rc
+{
+    double samplePeriod, capacitance, lastResistance, lastCoefficient, state;
+
+    double setResistance (double ohms) noexcept
+    {
+        if (ohms == lastResistance)
+            return lastCoefficient;
+
+        lastResistance = ohms;
+
+        const auto exponent = static_cast<float> (-samplePeriod / (capacitance * ohms));
+        const float decay = ::expf (exponent);
+        lastCoefficient = 1.0 - static_cast<double> (decay);
+        return lastCoefficient;
+    }
+};
+
+/** One channel's running state for the length of a block, and what the
+    block's settings make of it. */
+struct ChannelLoop
+{
+    InlineIIRFilter::Step sidechainShelf, deEssShelf, deEssPeak, programFilter;
+    Amp vca, sidechain, output;
+    double vcaFeedbackResistance, vcaGroundResistance;
+    Rc hold, program;
+    double attackState, attackCoef;
+    double prevHoldVoltage, programReference, lastReleaseResistance;
+    double seriesResistance, leakResistance, dividerRatio, diodeDrop;
+    double gainReductionDb, meterCoef;
+
+    // per block, formed as the reference forms them within each sample
+    double bisectionGain;   // sidechainRatio * inGain * gB
+    double sidechainGain;   // gB * inGain * sidechainRatio
+    double kneeLimit;
+
+    static Amp take (const OpAmpModel& amp) noexcept
+    {
+        return { amp.gain, amp.lastOutput, amp.maxStep, amp.railVoltage };
+    }
+
+    static Rc take (const RcSection& rc) noexcept
+    {
+        return { rc.samplePeriod, rc.capacitance, rc.lastResistance, rc.lastCoefficient, rc.state };
+    }
+
+    static void keep (const Rc& from, RcSection& rc) noexcept
+    {
+        rc.lastResistance = from.lastResistance;
+        rc.lastCoefficient = from.lastCoefficient;
+        rc.state = from.state;
+    }
+
+    void take (const KRVZelkCompressionChannel& ch, const KRVZelkCompression& compressor) noexcept
+    {
+        sidechainShelf = ch.sidechainShelf.takeStep();
+        deEssShelf = ch.deEssShelf.takeStep();
+        deEssPeak = ch.deEssPeak.takeStep();
+        programFilter = ch.programFilter.takeStep();
+
+        vca = take (ch.vcaAmp);
+        sidechain = take (ch.sidechainAmp);
+        output = take (ch.outputAmp);
+        vcaFeedbackResistance = ch.vcaAmp.feedbackResistance;
+        vcaGroundResistance = ch.vcaAmp.groundResistance;
+
+        hold = take (ch.holdCap);
+        program = take (ch.programCap);
+        attackState = ch.attackCap.state;
+        attackCoef = ch.attackCoef;
+
+        prevHoldVoltage = ch.prevHoldVoltage;
+        programReference = ch.programReference;
+        lastReleaseResistance = ch.lastReleaseResistance;
+        seriesResistance = ch.seriesResistance;
+        leakResistance = ch.leakResistance;
+        dividerRatio = ch.dividerRatio;
+        diodeDrop = ch.diodeDrop;
+
+        gainReductionDb = ch.gainReductionDb;
+        meterCoef = ch.meterCoef;
+
+        const double gB = sidechain.gain;
+        const double sidechainRatio = compressor.sidechainRatio, inGain = compressor.inGain;
+        bisectionGain = sidechainRatio * inGain * gB;
+        sidechainGain = gB * inGain * sidechainRatio;
+        kneeLimit = 0.0;
+        if (compressor.highRatio && sidechainRatio * inGain > 0.0)
+            kneeLimit = CompressionCircuit::kneeVoltage / (gB * sidechainRatio * inGain * CompressionCircuit::maxVcaGain);
+    }
+
+    void keep (KRVZelkCompressionChannel& ch) const noexcept
+    {
+        ch.sidechainShelf.keepStep (sidechainShelf);
+        ch.deEssShelf.keepStep (deEssShelf);
+        ch.deEssPeak.keepStep (deEssPeak);
+        ch.programFilter.keepStep (programFilter);
+
+        ch.vcaAmp.lastOutput = vca.last;
+        ch.vcaAmp.gain = vca.gain;
+        ch.vcaAmp.groundResistance = vcaGroundResistance;
+        ch.sidechainAmp.lastOutput = sidechain.last;
+        ch.outputAmp.lastOutput = output.last;
+
+        keep (hold, ch.holdCap);
+        keep (program, ch.programCap);
+        ch.attackCap.state = attackState;
+
+        ch.prevHoldVoltage = prevHoldVoltage;
+        ch.programReference = programReference;
+        ch.lastReleaseResistance = lastReleaseResistance;
+        ch.gainReductionDb = gainReductionDb;
+    }
+};
+
+/** The compressor's settings, read once per block. */
+struct Settings
+{
+    explicit Settings (const KRVZelkCompression& c) noexcept
+        : stereoLink (c.stereoLink), level (c.level), invLevel (c.invLevel), mix (c.mix),
+          inGain (c.inGain), outGain (c.outGain), outputRatio (c.outputRatio),
+          releaseResistance (c.releaseResistance), smoothingCoef (c.smoothingCoef),
+          indexScale (-c.tableScale),
+          deEss (c.deEss), knee (c.highRatio && c.sidechainRatio * c.inGain > 0.0),
+          vcaGain (c.vcaGain.data()), fetResistance (c.fetResistance.data())
+    {
+    }
+
+    double stereoLink, level, invLevel, mix, inGain, outGain, outputRatio;
+    double releaseResistance, smoothingCoef, indexScale;
+    bool deEss, knee;
+    const float* vcaGain;
+    const float* fetResistance;
+};
+
+/** What the gain-cell solve works with in one channel's sample. */
+struct SolveInputs
+{
+    double a;               // |s|
+    double K;               // sidechainRatio * inGain * gB
+    double onePlusC1;
+    double restingAttack;   // (1 - c1) * attackStart
+    double indexScale;
+    const float* vcaGain;
+    bool boundHolds;        // K >= 0: v cannot rise above min (limit, K * hi)
+    double dischargeLimit;  // -discharged
+};
+
+/** The reference's test at one midpoint, operation for operation; v
+    receives the control voltage it tried. */
+inline bool holdsAt (double mid, const SolveInputs& in, double& v) noexcept
+{
+    using namespace CompressionCircuit;
+
+    v = std::min (controlVoltageLimit, in.K * mid);
+    const double g = in.vcaGain[KRVZelkCompression::tableIndex ((in.onePlusC1 * v - in.restingAttack) / 2.0 * in.indexScale)];
+    return g * in.a >= mid;
+}
+
+struct SolveResult
+{
+    double v;
+    bool answerIsDischarged; // min (discharged, -v) is known to be discharged
+};
+
+/** The reference's bisection, with the same midpoints and decisions, two
+    steps at a time: the second step's two possible midpoints are known
+    before the first step's test ends, so all three tests run side by side
+    and the chain of table loads is half as long. (Three steps at a time, with
+    seven tests, measured slower.) */
+template <typename MidpointRule>
+inline SolveResult solve (const SolveInputs& in) noexcept
+{
+    using namespace CompressionCircuit;
+
+    double lo = minVcaGain * in.a;
+    double hi = maxVcaGain * in.a;
+    double v = 0.0;
+
+    // every later midpoint lies in [lo, hi], so v can end no higher than this
+    auto dischargedIsKnown = [&in] (double top) {
+        return in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit;
+    };
+
+    for (int step = 0; step < maxBisectionSteps; step += 2)
+    {
+        if (step > 0 && ! (hi - lo > bisectionTolerance))
+            break;
+
+        if (dischargedIsKnown (hi))
+            return { v, true };
+
+        const double mid = MidpointRule::of (lo, hi);
+        const double midIfBelow = MidpointRule::of (mid, hi);
+        const double midIfAbove = MidpointRule::of (lo, mid);
+
+        double vAtMid, vIfBelow, vIfAbove;
+        const bool below = holdsAt (mid, in, vAtMid);
+        const bool belowNext = holdsAt (midIfBelow, in, vIfBelow);
+        const bool belowOther = holdsAt (midIfAbove, in, vIfAbove);
+
+        lo = below ? mid : lo;
+        hi = below ? hi : mid;
+        v = vAtMid;
+
+        // the reference's count of steps is even, so the second step is never past it
+        static_assert (maxBisectionSteps % 2 == 0);
+        if (! (hi - lo > bisectionTolerance))
+            break;
+
+        if (dischargedIsKnown (hi))
+            return { v, true };
+
+        const double next = below ? midIfBelow : midIfAbove;
+        const bool nextBelow = below ? belowNext : belowOther;
+        lo = nextBelow ? next : lo;
+        hi = nextBelow ? hi : next;
+        v = below ? vIfBelow : vIfAbove;
+    }
+
+    return { v, false };
+}
+
+/** One channel's sample: the reference's processChannelSampleReference, step
+    for step, but for the order in which independent steps are taken and the
+    solve that stops once its result is known. */
+template <typename MidpointRule>
+inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, double mean, double& detectorAverage) noexcept
+{
+    using namespace CompressionCircuit;
+
+    const double holdStart = ch.hold.state;
+    const double attackStart = ch.attackState;
+    const double programStart = ch.program.state;
+    const double c1 = ch.attackCoef;
+    const double indexScale = set.indexScale;
+    const double releaseResistance = set.releaseResistance;
+
+    // 1. and 2. detector input with the stereo link, into the circuit
+    const double x = sample;
+    const double det = set.stereoLink * mean + (1.0 - set.stereoLink) * x;
+    const double xin = x * set.level * inputScale;
+    const double din = det * set.level * inputScale;
+
+    // 3. side-chain filters, in single precision
+    double s = set.deEss ? ch.deEssPeak.process (ch.deEssShelf.process (static_cast<float> (din)))
+                         : ch.sidechainShelf.process (static_cast<float> (din));
+
+    // 4. 20:1 knee
+    if (set.knee)
+        s = KRVZelkCompression::applyKnee (s, ch.kneeLimit);
+
+    // 6. release network first: the hold capacitor's discharge does not
+    // depend on the solve, and bounds what the solve can change
+    const double P = ch.prevHoldVoltage;
+    const double Q = ch.programReference;
+    const double Rn = ch.lastReleaseResistance;
+    const double Rs = ch.seriesResistance;
+    const double Rl = ch.leakResistance;
+    const double k = ch.dividerRatio;
+    const double Vd = ch.diodeDrop;
+
+    const double m = Q + Vd < -1e-15 ? Q + Vd : 0.0;
+    const double openNode = P + (-m / Rs) * k * Rn - P * Rn / (Rn + Rl);
+
+    double nodeVoltage, current;
+    if (openNode > Q + Vd)
+    {
+        nodeVoltage = Q + Vd;
+        current = (Q + Vd - P) / Rn;
+    }
+    else
+    {
+        nodeVoltage = openNode;
+        current = (-m / Rs) * k;
+    }
+
+    const double R2 = ((nodeVoltage - m) / std::min (current, nodeCurrentLimit) + releaseResistance + releaseSeries) * holdResistanceScale;
+    const double coef2 = ch.hold.setResistance (R2);
+    const double discharged = (1.0 - coef2) * holdStart - c1 * (holdStart - attackStart);
+
+    // 5. the solve. Its result reaches nothing but min (discharged, -v), and
+    // every later midpoint lies in [lo, hi]: for a non-negative gain v can
+    // end no higher than min (limit, K * hi), so once that is at most
+    // -discharged the answer is known to be discharged.
+    const double restingAttack = (1.0 - c1) * attackStart;
+    const SolveInputs solveInputs { std::abs (s), ch.bisectionGain, 1.0 + c1, restingAttack, indexScale, set.vcaGain,
+                                    ch.bisectionGain >= 0.0, -discharged };
+    const auto [v, answerIsDischarged] = solve<MidpointRule> (solveInputs);
+
+    // 7. and 8. hold and attack capacitors
+    const double u = answerIsDischarged ? discharged : std::min (discharged, -v);
+    const double attackNext = c1 * u + restingAttack;
+
+    // 9. and 10. the FET sets the gain stage, whose side-chain pass follows
+    const double fetControl = std::abs ((u + attackNext) / 2.0);
+    const double fet = set.fetResistance[KRVZelkCompression::tableIndex (fetControl * indexScale)];
+    if (fet != ch.vcaGroundResistance)
+    {
+        ch.vcaGroundResistance = fet;
+        ch.vca.gain = ch.vcaFeedbackResistance / fet + 1.0;
+    }
+    const double yd = ch.vca.process (s);
+
+    // 11. side-chain voltage
+    const double e = ch.sidechainGain * yd;
+    const double ec = std::clamp (e, -controlVoltageLimit, controlVoltageLimit);
+    const double vdet = std::abs (ec);
+
+    // 12. program capacitor
+    const float z = ch.programFilter.process (static_cast<float> (ec));
+    const bool fastProgram = std::abs (static_cast<double> (z)) > programThreshold;
+    const double programFloor = fastProgram ? 0.0 : programFloorLow;
+    const double coef3 = ch.program.setResistance (fastProgram ? programFastResistance : programSlowResistance);
+    const double programNext = coef3 * (programFloor + programRail) + (1.0 - coef3) * programStart;
+
+    // 13. the release network's inputs for the next sample
+    ch.prevHoldVoltage = holdStart;
+    ch.programReference = std::max (programNext - programRail, programFloor);
+    ch.lastReleaseResistance = releaseResistance;
+
+    // 14. and 15. shared detector average, then this channel's meter
+    detectorAverage = (1.0 - set.smoothingCoef) * detectorAverage + set.smoothingCoef * vdet;
+
+    const double p = detectorAverage;
+    ch.gainReductionDb = ch.meterCoef * 0.64 * (0.25 * (p * p * p) + 0.125 * (p * p) + 0.8 * p)
+                         + (1.0 - ch.meterCoef) * ch.gainReductionDb;
+
+    // 16. capacitor states
+    ch.hold.state = u;
+    ch.attackState = attackNext;
+    ch.program.state = programNext;
+
+    // 17. to 19. audio pass, ceiling divider, output amplifier, mix
+    const double y = ch.vca.process (xin);
+    const double y2 = ch.output.process (y * set.outputRatio * set.outGain);
+    const double out = (1.0 - set.mix) * x + set.mix * y2 * set.invLevel;
+    sample = static_cast<float> (out);
+}
+} // namespace CompressionFastLoop

@@ -1,0 +1,418 @@
+#pragma once
+
+#include "CompressionFastChannel.h"
+
+#if JUCE_INTEL
+ #include <emmintrin.h>
+ #define TARNIX_COMPRESSION_PAIR_LANES 1
+#else
+ #define TARNIX_COMPRESSION_PAIR_LANES 0
+#endif
+
+#if TARNIX_COMPRESSION_PAIR_LANES
+
+/** Two channels of the compressor in the two lanes of SSE2 registers, the
+    first channel in the low lane: in each lane the same IEEE operations as
+    in processSample, in the same order. Branches become selects of both
+    outcomes, which changes no bit since each outcome is computed exactly as
+    the scalar code would; std::min and std::max keep their meaning for NaN
+    and signed zeros (minpd and maxpd return their second operand then). */
+namespace CompressionFastLoop::Lanes
+{
+using Double2 = __m128d;
+
+inline Double2 both (double x) noexcept { return _mm_set1_pd (x); }
+inline Double2 pair (double first, double second) noexcept { return _mm_set_pd (second, first); }
+inline double first (Double2 x) noexcept { return _mm_cvtsd_f64 (x); }
+inline double second (Double2 x) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (x, x)); }
+
+// + - * / on Double2 are the compiler's own lane-wise addpd, subpd, mulpd and divpd
+
+// std::min (a, b) is (b < a) ? b : a, std::max (a, b) is (a < b) ? b : a
+inline Double2 minOf (Double2 a, Double2 b) noexcept { return _mm_min_pd (b, a); }
+inline Double2 maxOf (Double2 a, Double2 b) noexcept { return _mm_max_pd (b, a); }
+inline Double2 clampOf (Double2 x, Double2 lo, Double2 hi) noexcept { return minOf (maxOf (x, lo), hi); }
+
+inline Double2 negated (Double2 x) noexcept { return _mm_xor_pd (x, both (-0.0)); }
+inline Double2 magnitude (Double2 x) noexcept { return _mm_andnot_pd (both (-0.0), x); }
+inline Double2 select (Double2 mask, Double2 ifTrue, Double2 ifFalse) noexcept
+{
+    return _mm_or_pd (_mm_and_pd (mask, ifTrue), _mm_andnot_pd (mask, ifFalse));
+}
+
+/** KRVZelkCompression::tableIndex of both lanes, then the two table entries. */
+inline Double2 lookUp (const float* table, Double2 scaledVoltage) noexcept
+{
+    const Double2 inside = _mm_min_pd (_mm_max_pd (scaledVoltage, _mm_setzero_pd()), both (KRVZelkCompression::tableSize - 1));
+    const __m128i index = _mm_cvttpd_epi32 (inside);
+    return pair (static_cast<double> (table[_mm_cvtsi128_si32 (index)]),
+                 static_cast<double> (table[_mm_cvtsi128_si32 (_mm_srli_si128 (index, 4))]));
+}
+
+/** InlineIIRFilter::Step of two channels, in the low two float lanes. */
+struct FilterPair
+{
+    __m128 c0, c1, c2, c3, c4, v1, v2;
+
+    static __m128 lanes (float a, float b) noexcept { return _mm_set_ps (0.0f, 0.0f, b, a); }
+
+    FilterPair() = default;
+    FilterPair (const InlineIIRFilter::Step& a, const InlineIIRFilter::Step& b) noexcept
+        : c0 (lanes (a.c0, b.c0)), c1 (lanes (a.c1, b.c1)), c2 (lanes (a.c2, b.c2)),
+          c3 (lanes (a.c3, b.c3)), c4 (lanes (a.c4, b.c4)), v1 (lanes (a.v1, b.v1)), v2 (lanes (a.v2, b.v2))
+    {
+    }
+
+    void keep (InlineIIRFilter::Step& a, InlineIIRFilter::Step& b) const noexcept
+    {
+        alignas (16) float x[4], y[4];
+        _mm_store_ps (x, v1);
+        _mm_store_ps (y, v2);
+        a.v1 = x[0];
+        b.v1 = x[1];
+        a.v2 = y[0];
+        b.v2 = y[1];
+    }
+
+    __m128 process (__m128 in) noexcept
+    {
+        __m128 out = _mm_add_ps (_mm_mul_ps (c0, in), v1);
+
+        // JUCE_SNAP_TO_ZERO
+        const __m128 kept = _mm_or_ps (_mm_cmplt_ps (out, _mm_set1_ps (-1.0e-8f)), _mm_cmpgt_ps (out, _mm_set1_ps (1.0e-8f)));
+        out = _mm_and_ps (out, kept);
+
+        v1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (c1, in), _mm_mul_ps (c3, out)), v2);
+        v2 = _mm_sub_ps (_mm_mul_ps (c2, in), _mm_mul_ps (c4, out));
+        return out;
+    }
+};
+
+inline Double2 toDouble (__m128 x) noexcept { return _mm_cvtps_pd (x); }
+inline __m128 toFloat (Double2 x) noexcept { return _mm_cvtpd_ps (x); }
+
+/** Amp of two channels. */
+struct AmpPair
+{
+    Double2 gain, last, maxStep, rail;
+
+    AmpPair() = default;
+    AmpPair (const Amp& a, const Amp& b) noexcept
+        : gain (pair (a.gain, b.gain)), last (pair (a.last, b.last)), maxStep (pair (a.maxStep, b.maxStep)), rail (pair (a.rail, b.rail))
+    {
+    }
+
+    Double2 process (Double2 input) noexcept
+    {
+        const Double2 target = gain * input;
+
+        Double2 step = target - last;
+        step = minOf (step, maxStep);
+        step = maxOf (step, negated (maxStep));
+
+        Double2 y = last + step;
+        y = maxOf (y, negated (rail));
+        y = minOf (y, rail);
+
+        last = y;
+        return y;
+    }
+};
+
+/** Rc of two channels: the state in lanes, the coefficient computed per lane
+    when its resistance changed, as Rc does. */
+struct RcPair
+{
+    Double2 lastResistance, lastCoefficient, state;
+    double samplePeriod[2], capacitance[2];
+
+    RcPair() = default;
+    RcPair (const Rc& a, const Rc& b) noexcept
+        : lastResistance (pair (a.lastResistance, b.lastResistance)),
+          lastCoefficient (pair (a.lastCoefficient, b.lastCoefficient)),
+          state (pair (a.state, b.state)),
+          samplePeriod { a.samplePeriod, b.samplePeriod }, capacitance { a.capacitance, b.capacitance }
+    {
+    }
+
+    void keep (Rc& a, Rc& b) const noexcept
+    {
+        a.lastResistance = first (lastResistance);
+        b.lastResistance = second (lastResistance);
+        a.lastCoefficient = first (lastCoefficient);
+        b.lastCoefficient = second (lastCoefficient);
+        a.state = first (state);
+        b.state = second (state);
+    }
+
+    Double2 setResistance (Double2 ohms) noexcept
+    {
+        const int unchanged = _mm_movemask_pd (_mm_cmpeq_pd (ohms, lastResistance));
+        if (unchanged == 3)
+            return lastCoefficient;
+
+        const double newOhms[2] { first (ohms), second (ohms) };
+        double resistance[2] { first (lastResistance), second (lastResistance) };
+        double coefficient[2] { first (lastCoefficient), second (lastCoefficient) };
+
+        for (int lane = 0; lane < 2; ++lane)
+            if ((unchanged & (1 << lane)) == 0)
+            {
+                resistance[lane] = newOhms[lane];
+                const auto exponent = static_cast<float> (-samplePeriod[lane] / (capacitance[lane] * newOhms[lane]));
+                const float decay = ::expf (exponent);
+                coefficient[lane] = 1.0 - static_cast<double> (decay);
+            }
+
+        lastResistance = pair (resistance[0], resistance[1]);
+        lastCoefficient = pair (coefficient[0], coefficient[1]);
+        return lastCoefficient;
+    }
+};
+
+/** Two ChannelLoops as lanes, for the length of a block. */
+struct PairLoop
+{
+    FilterPair sidechainShelf, deEssShelf, deEssPeak, programFilter;
+    AmpPair vca, output;
+    Double2 vcaFeedbackResistance, vcaGroundResistance;
+    RcPair hold, program;
+    Double2 attackState, attackCoef;
+    Double2 prevHoldVoltage, programReference, lastReleaseResistance;
+    Double2 seriesResistance, leakResistance, dividerRatio, diodeDrop;
+    Double2 gainReductionDb, meterCoef;
+    Double2 bisectionGain, sidechainGain, kneeLimit;
+
+    PairLoop() = default;
+    PairLoop (const ChannelLoop& a, const ChannelLoop& b) noexcept
+        : sidechainShelf (a.sidechainShelf, b.sidechainShelf), deEssShelf (a.deEssShelf, b.deEssShelf),
+          deEssPeak (a.deEssPeak, b.deEssPeak), programFilter (a.programFilter, b.programFilter),
+          vca (a.vca, b.vca), output (a.output, b.output),
+          vcaFeedbackResistance (pair (a.vcaFeedbackResistance, b.vcaFeedbackResistance)),
+          vcaGroundResistance (pair (a.vcaGroundResistance, b.vcaGroundResistance)),
+          hold (a.hold, b.hold), program (a.program, b.program),
+          attackState (pair (a.attackState, b.attackState)), attackCoef (pair (a.attackCoef, b.attackCoef)),
+          prevHoldVoltage (pair (a.prevHoldVoltage, b.prevHoldVoltage)),
+          programReference (pair (a.programReference, b.programReference)),
+          lastReleaseResistance (pair (a.lastReleaseResistance, b.lastReleaseResistance)),
+          seriesResistance (pair (a.seriesResistance, b.seriesResistance)),
+          leakResistance (pair (a.leakResistance, b.leakResistance)),
+          dividerRatio (pair (a.dividerRatio, b.dividerRatio)), diodeDrop (pair (a.diodeDrop, b.diodeDrop)),
+          gainReductionDb (pair (a.gainReductionDb, b.gainReductionDb)), meterCoef (pair (a.meterCoef, b.meterCoef)),
+          bisectionGain (pair (a.bisectionGain, b.bisectionGain)), sidechainGain (pair (a.sidechainGain, b.sidechainGain)),
+          kneeLimit (pair (a.kneeLimit, b.kneeLimit))
+    {
+    }
+
+    void keep (ChannelLoop& a, ChannelLoop& b) const noexcept
+    {
+        sidechainShelf.keep (a.sidechainShelf, b.sidechainShelf);
+        deEssShelf.keep (a.deEssShelf, b.deEssShelf);
+        deEssPeak.keep (a.deEssPeak, b.deEssPeak);
+        programFilter.keep (a.programFilter, b.programFilter);
+
+        a.vca.gain = first (vca.gain);
+        b.vca.gain = second (vca.gain);
+        a.vca.last = first (vca.last);
+        b.vca.last = second (vca.last);
+        a.output.last = first (output.last);
+        b.output.last = second (output.last);
+        a.vcaGroundResistance = first (vcaGroundResistance);
+        b.vcaGroundResistance = second (vcaGroundResistance);
+
+        hold.keep (a.hold, b.hold);
+        program.keep (a.program, b.program);
+        a.attackState = first (attackState);
+        b.attackState = second (attackState);
+
+        a.prevHoldVoltage = first (prevHoldVoltage);
+        b.prevHoldVoltage = second (prevHoldVoltage);
+        a.programReference = first (programReference);
+        b.programReference = second (programReference);
+        a.lastReleaseResistance = first (lastReleaseResistance);
+        b.lastReleaseResistance = second (lastReleaseResistance);
+        a.gainReductionDb = first (gainReductionDb);
+        b.gainReductionDb = second (gainReductionDb);
+    }
+};
+
+/** solve, both lanes at once: each lane takes its own steps and stops where
+    its reference would, the other lane's further steps leaving it as it is. */
+template <typename MidpointRule>
+inline Double2 solve (Double2 a, Double2 K, Double2 onePlusC1, Double2 restingAttack, double indexScale,
+                      const float* vcaGain, Double2 discharged) noexcept
+{
+    using namespace CompressionCircuit;
+
+    const Double2 boundHolds = _mm_cmpge_pd (K, _mm_setzero_pd());
+    const Double2 dischargeLimit = negated (discharged);
+    const Double2 tolerance = both (bisectionTolerance);
+
+    auto dischargedIsKnown = [&] (Double2 top) {
+        return _mm_and_pd (boundHolds, _mm_cmple_pd (minOf (both (controlVoltageLimit), K * top), dischargeLimit));
+    };
+
+    auto holdsAt = [&] (Double2 mid, Double2& v) {
+        v = minOf (both (controlVoltageLimit), K * mid);
+        const Double2 g = lookUp (vcaGain, (onePlusC1 * v - restingAttack) / both (2.0) * both (indexScale));
+        return _mm_cmple_pd (mid, g * a); // g * a >= mid
+    };
+
+    Double2 lo = both (minVcaGain) * a;
+    Double2 hi = both (maxVcaGain) * a;
+    Double2 v = _mm_setzero_pd();
+    Double2 active = _mm_castsi128_pd (_mm_set1_epi32 (-1));
+    Double2 known = _mm_setzero_pd();
+
+    // a lane that stops here is known to be discharged when its bound says so
+    auto stopWhereKnown = [&] {
+        const Double2 exits = _mm_and_pd (active, dischargedIsKnown (hi));
+        known = _mm_or_pd (known, exits);
+        active = _mm_andnot_pd (exits, active);
+    };
+
+    for (int step = 0; step < maxBisectionSteps; step += 2)
+    {
+        if (step > 0)
+            active = _mm_and_pd (active, _mm_cmpgt_pd (hi - lo, tolerance));
+        stopWhereKnown();
+
+        if (_mm_movemask_pd (active) == 0)
+            break;
+
+        const Double2 mid = MidpointRule::of (lo, hi);
+        const Double2 midIfBelow = MidpointRule::of (mid, hi);
+        const Double2 midIfAbove = MidpointRule::of (lo, mid);
+
+        Double2 vAtMid, vIfBelow, vIfAbove;
+        const Double2 below = holdsAt (mid, vAtMid);
+        const Double2 belowNext = holdsAt (midIfBelow, vIfBelow);
+        const Double2 belowOther = holdsAt (midIfAbove, vIfAbove);
+
+        lo = select (active, select (below, mid, lo), lo);
+        hi = select (active, select (below, hi, mid), hi);
+        v = select (active, vAtMid, v);
+
+        active = _mm_and_pd (active, _mm_cmpgt_pd (hi - lo, tolerance));
+        stopWhereKnown();
+
+        const Double2 next = select (below, midIfBelow, midIfAbove);
+        const Double2 nextBelow = select (below, belowNext, belowOther);
+        lo = select (active, select (nextBelow, next, lo), lo);
+        hi = select (active, select (nextBelow, hi, next), hi);
+        v = select (active, select (below, vIfBelow, vIfAbove), v);
+    }
+
+    return select (known, discharged, minOf (discharged, negated (v)));
+}
+
+/** processSample for two channels at once. The detector average is shared:
+    it is updated for the first channel, then for the second, as there. */
+template <typename MidpointRule>
+inline void processPair (PairLoop& ch, const Settings& set, float& sample0, float& sample1, double mean, double& detectorAverage) noexcept
+{
+    using namespace CompressionCircuit;
+
+    const Double2 holdStart = ch.hold.state;
+    const Double2 attackStart = ch.attackState;
+    const Double2 programStart = ch.program.state;
+    const Double2 c1 = ch.attackCoef;
+    const Double2 one = both (1.0);
+
+    // 1. and 2.
+    const Double2 x = pair (static_cast<double> (sample0), static_cast<double> (sample1));
+    const Double2 det = both (set.stereoLink) * both (mean) + both (1.0 - set.stereoLink) * x;
+    const Double2 xin = x * both (set.level) * both (inputScale);
+    const Double2 din = det * both (set.level) * both (inputScale);
+
+    // 3. and 4.
+    Double2 s = set.deEss ? toDouble (ch.deEssPeak.process (ch.deEssShelf.process (toFloat (din))))
+                          : toDouble (ch.sidechainShelf.process (toFloat (din)));
+
+    if (set.knee)
+    {
+        const Double2 lim = ch.kneeLimit;
+        const Double2 twice = both (2.0) * s;
+        const Double2 outside = select (_mm_cmpgt_pd (s, _mm_setzero_pd()), twice - lim, twice + lim);
+        s = select (_mm_cmple_pd (magnitude (s), lim), s, outside);
+    }
+
+    // 6. release network
+    const Double2 P = ch.prevHoldVoltage;
+    const Double2 Q = ch.programReference;
+    const Double2 Rn = ch.lastReleaseResistance;
+    const Double2 Rs = ch.seriesResistance;
+    const Double2 Rl = ch.leakResistance;
+    const Double2 k = ch.dividerRatio;
+    const Double2 Vd = ch.diodeDrop;
+
+    const Double2 QVd = Q + Vd;
+    const Double2 m = select (_mm_cmplt_pd (QVd, both (-1e-15)), QVd, _mm_setzero_pd());
+    const Double2 mOverRs = negated (m) / Rs;
+    const Double2 openNode = P + mOverRs * k * Rn - P * Rn / (Rn + Rl);
+
+    const Double2 conducts = _mm_cmpgt_pd (openNode, QVd);
+    const Double2 nodeVoltage = select (conducts, QVd, openNode);
+    const Double2 current = select (conducts, (QVd - P) / Rn, mOverRs * k);
+
+    const Double2 R2 = ((nodeVoltage - m) / minOf (current, both (nodeCurrentLimit)) + both (set.releaseResistance) + both (releaseSeries))
+                       * both (holdResistanceScale);
+    const Double2 coef2 = ch.hold.setResistance (R2);
+    const Double2 discharged = (one - coef2) * holdStart - c1 * (holdStart - attackStart);
+
+    // 5., 7. and 8.
+    const Double2 restingAttack = (one - c1) * attackStart;
+    const Double2 u = solve<MidpointRule> (magnitude (s), ch.bisectionGain, one + c1, restingAttack, set.indexScale, set.vcaGain, discharged);
+    const Double2 attackNext = c1 * u + restingAttack;
+
+    // 9. and 10.
+    const Double2 fetControl = magnitude ((u + attackNext) / both (2.0));
+    const Double2 fet = lookUp (set.fetResistance, fetControl * both (set.indexScale));
+    const Double2 changed = _mm_cmpneq_pd (fet, ch.vcaGroundResistance);
+    ch.vcaGroundResistance = select (changed, fet, ch.vcaGroundResistance);
+    ch.vca.gain = select (changed, ch.vcaFeedbackResistance / fet + one, ch.vca.gain);
+    const Double2 yd = ch.vca.process (s);
+
+    // 11.
+    const Double2 ec = clampOf (ch.sidechainGain * yd, both (-controlVoltageLimit), both (controlVoltageLimit));
+    const Double2 vdet = magnitude (ec);
+
+    // 12.
+    const Double2 z = toDouble (ch.programFilter.process (toFloat (ec)));
+    const Double2 fastProgram = _mm_cmpgt_pd (magnitude (z), both (programThreshold));
+    const Double2 programFloor = select (fastProgram, _mm_setzero_pd(), both (programFloorLow));
+    const Double2 coef3 = ch.program.setResistance (select (fastProgram, both (programFastResistance), both (programSlowResistance)));
+    const Double2 programNext = coef3 * (programFloor + both (programRail)) + (one - coef3) * programStart;
+
+    // 13.
+    ch.prevHoldVoltage = holdStart;
+    ch.programReference = maxOf (programNext - both (programRail), programFloor);
+    ch.lastReleaseResistance = both (set.releaseResistance);
+
+    // 14. and 15.
+    const double smoothing = set.smoothingCoef;
+    const double afterFirst = (1.0 - smoothing) * detectorAverage + smoothing * first (vdet);
+    detectorAverage = (1.0 - smoothing) * afterFirst + smoothing * second (vdet);
+
+    const Double2 p = pair (afterFirst, detectorAverage);
+    ch.gainReductionDb = ch.meterCoef * both (0.64) * (both (0.25) * (p * p * p) + both (0.125) * (p * p) + both (0.8) * p)
+                         + (one - ch.meterCoef) * ch.gainReductionDb;
+
+    // 16.
+    ch.hold.state = u;
+    ch.attackState = attackNext;
+    ch.program.state = programNext;
+
+    // 17. to 19.
+    const Double2 y = ch.vca.process (xin);
+    const Double2 y2 = ch.output.process (y * both (set.outputRatio) * both (set.outGain));
+    const Double2 out = both (1.0 - set.mix) * x + both (set.mix) * y2 * both (set.invLevel);
+
+    alignas (16) float result[4];
+    _mm_store_ps (result, toFloat (out));
+    sample0 = result[0];
+    sample1 = result[1];
+}
+} // namespace CompressionFastLoop::Lanes
+
+#endif
