@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -13,45 +14,56 @@ namespace
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 512;
 
-// Ten seconds of stereo programme: tone bursts, a sweep, noise, silence and a
-// long decay into the denormal range, where slow paths would show.
+enum class Signal
+{
+    programme, // tone bursts, a sweep, noise, silence and a long decay into the denormal range
+    rising     // a tone rising slowly from -40 dB to +6 dB: the solve runs to the end every sample
+};
+
+// Ten seconds of stereo at the given rate.
 struct Programme
 {
-    Programme()
+    Programme (Signal signal, double rate)
     {
-        const auto seconds = static_cast<size_t> (sampleRate);
+        const auto seconds = static_cast<size_t> (rate);
         std::mt19937 random (1234);
         std::normal_distribution<double> noise (0.0, 0.12);
 
         for (size_t i = 0; i < 10 * seconds; ++i)
         {
-            const double t = static_cast<double> (i) / sampleRate;
-            const size_t segment = i / (2 * seconds);
+            const double t = static_cast<double> (i) / rate;
             double l = 0.0, r = 0.0;
 
-            switch (segment)
+            if (signal == Signal::rising)
             {
-                case 0: // 1 kHz bursts, 100 ms on and off
-                    l = r = (static_cast<int> (t * 10.0) % 2 == 0 ? 0.5 : 0.0) * std::sin (2.0 * M_PI * 1000.0 * t);
-                    break;
-                case 1: // logarithmic sweep, 20 Hz to 20 kHz
-                {
-                    const double u = t - 2.0;
-                    const double phase = 2.0 * M_PI * 20.0 * 2.0 / std::log (1000.0) * (std::pow (1000.0, u / 2.0) - 1.0);
-                    l = 0.25 * std::sin (phase);
-                    r = 0.25 * std::sin (phase + 0.3);
-                    break;
-                }
-                case 2:
-                    l = noise (random);
-                    r = noise (random);
-                    break;
-                case 3: // silence
-                    break;
-                default: // a burst left to decay towards nothing
-                    l = r = 0.8 * std::exp (-(t - 8.0) * 40.0) * std::sin (2.0 * M_PI * 220.0 * t);
-                    break;
+                const double level = std::pow (10.0, (-40.0 + 4.6 * t) / 20.0);
+                l = level * std::sin (2.0 * M_PI * 220.0 * t);
+                r = level * std::sin (2.0 * M_PI * 220.0 * t + 0.5);
             }
+            else
+                switch (i / (2 * seconds))
+                {
+                    case 0: // 1 kHz bursts, 100 ms on and off
+                        l = r = (static_cast<int> (t * 10.0) % 2 == 0 ? 0.5 : 0.0) * std::sin (2.0 * M_PI * 1000.0 * t);
+                        break;
+                    case 1: // logarithmic sweep, 20 Hz to 20 kHz
+                    {
+                        const double u = t - 2.0;
+                        const double phase = 2.0 * M_PI * 20.0 * 2.0 / std::log (1000.0) * (std::pow (1000.0, u / 2.0) - 1.0);
+                        l = 0.25 * std::sin (phase);
+                        r = 0.25 * std::sin (phase + 0.3);
+                        break;
+                    }
+                    case 2:
+                        l = noise (random);
+                        r = noise (random);
+                        break;
+                    case 3: // silence
+                        break;
+                    default: // a burst left to decay towards nothing
+                        l = r = 0.8 * std::exp (-(t - 8.0) * 40.0) * std::sin (2.0 * M_PI * 220.0 * t);
+                        break;
+                }
 
             left.push_back (static_cast<float> (l));
             right.push_back (static_cast<float> (r));
@@ -61,10 +73,14 @@ struct Programme
     std::vector<float> left, right;
 };
 
-const Programme& programme()
+const Programme& programme (Signal signal = Signal::programme, double rate = sampleRate)
 {
-    static const Programme p;
-    return p;
+    static const Programme programme44 (Signal::programme, 44100.0), programme96 (Signal::programme, 96000.0);
+    static const Programme rising44 (Signal::rising, 44100.0), rising96 (Signal::rising, 96000.0);
+
+    if (signal == Signal::rising)
+        return rate > 50000.0 ? rising96 : rising44;
+    return rate > 50000.0 ? programme96 : programme44;
 }
 
 template <typename Effect>
@@ -105,6 +121,76 @@ void BM_CompressorStereo (benchmark::State& state)
     runProgramme (state, *compressor);
 }
 BENCHMARK (BM_CompressorStereo)->ArgName ("highRatio")->Arg (0)->Arg (1);
+
+// The reference loop and the fast one in turn on the same blocks, each block
+// timed on its own: both costs per frame and their ratio, from one run.
+void BM_CompressorReferenceAndFast (benchmark::State& state)
+{
+    const auto signal = static_cast<Signal> (state.range (0));
+    const double rate = static_cast<double> (state.range (1));
+    const bool highRatio = state.range (2) != 0;
+    const int channels = static_cast<int> (state.range (3));
+
+    const auto& source = programme (signal, rate);
+    std::unique_ptr<KRVZelkCompression> compressors[2];
+    for (auto& c : compressors)
+    {
+        c = std::make_unique<KRVZelkCompression>();
+        c->highRatio = highRatio;
+        c->stereoLink = 0.5;
+        c->updateCeiling();
+        c->prepareToPlay (rate, channels);
+    }
+
+    std::vector<std::vector<float>> buffers (static_cast<size_t> (channels), std::vector<float> (blockSize));
+    std::vector<float*> pointers;
+    for (auto& b : buffers)
+        pointers.push_back (b.data());
+
+    const size_t length = source.left.size();
+    size_t position = 0;
+    double seconds[2] {};
+
+    auto runBlock = [&] (int which) {
+        for (size_t c = 0; c < buffers.size(); ++c)
+        {
+            const auto& from = c % 2 == 0 ? source.left : source.right;
+            std::copy_n (from.begin() + static_cast<std::ptrdiff_t> (position), blockSize, buffers[c].begin());
+        }
+
+        const auto start = std::chrono::steady_clock::now();
+        if (which == 0)
+            compressors[0]->processSamplesReference (pointers.data(), blockSize);
+        else
+            compressors[1]->processSamples (pointers.data(), blockSize);
+        benchmark::DoNotOptimize (buffers[0].data());
+        benchmark::ClobberMemory();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        seconds[which] += took.count();
+        return took.count();
+    };
+
+    for (auto _ : state)
+    {
+        runBlock (0);
+        state.SetIterationTime (runBlock (1));
+
+        position += blockSize;
+        if (position + blockSize > length)
+            position = 0;
+    }
+
+    const auto frames = static_cast<double> (state.iterations() * blockSize);
+    state.counters["reference_per_frame"] = benchmark::Counter (seconds[0] / frames * 1e9);
+    state.counters["fast_per_frame"] = benchmark::Counter (seconds[1] / frames * 1e9);
+    state.counters["speedup"] = benchmark::Counter (seconds[0] / seconds[1]);
+}
+BENCHMARK (BM_CompressorReferenceAndFast)
+    ->ArgNames ({ "rising", "rate", "highRatio", "channels" })
+    ->ArgsProduct ({ { 0, 1 }, { 44100, 96000 }, { 0, 1 }, { 2 } })
+    ->ArgsProduct ({ { 0, 1 }, { 44100 }, { 0 }, { 1, 3 } })
+    ->UseManualTime()
+    ->Unit (benchmark::kMicrosecond);
 
 void BM_TransfoStereo (benchmark::State& state)
 {

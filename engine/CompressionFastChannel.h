@@ -27,7 +27,8 @@ struct Midpoint
     static double of (double lo, double hi) noexcept { return (hi + lo) / 2.0; }
 
    #if JUCE_INTEL
-    static __m128d of (__m128d lo, __m128d hi) noexcept { return _mm_div_pd (_mm_add_pd (hi, lo), _mm_set1_pd (2.0)); }
+    // halving is exact, so the product by 0.5 is the quotient by 2 to the bit, and far quicker
+    static __m128d of (__m128d lo, __m128d hi) noexcept { return _mm_mul_pd (_mm_add_pd (hi, lo), _mm_set1_pd (0.5)); }
    #endif
 };
 

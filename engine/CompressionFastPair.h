@@ -239,7 +239,7 @@ struct PairLoop
 /** solve, both lanes at once: each lane takes its own steps and stops where
     its reference would, the other lane's further steps leaving it as it is. */
 template <typename MidpointRule>
-inline Double2 solve (Double2 a, Double2 K, Double2 onePlusC1, Double2 restingAttack, double indexScale,
+forcedinline Double2 solve (Double2 a, Double2 K, Double2 onePlusC1, Double2 restingAttack, double indexScale,
                       const float* vcaGain, Double2 discharged) noexcept
 {
     using namespace CompressionCircuit;
@@ -254,7 +254,7 @@ inline Double2 solve (Double2 a, Double2 K, Double2 onePlusC1, Double2 restingAt
 
     auto holdsAt = [&] (Double2 mid, Double2& v) {
         v = minOf (both (controlVoltageLimit), K * mid);
-        const Double2 g = lookUp (vcaGain, (onePlusC1 * v - restingAttack) / both (2.0) * both (indexScale));
+        const Double2 g = lookUp (vcaGain, (onePlusC1 * v - restingAttack) * both (0.5) * both (indexScale)); // * 0.5 is / 2 exactly
         return _mm_cmple_pd (mid, g * a); // g * a >= mid
     };
 
@@ -346,14 +346,33 @@ inline void processPair (PairLoop& ch, const Settings& set, float& sample0, floa
     const Double2 k = ch.dividerRatio;
     const Double2 Vd = ch.diodeDrop;
 
+    // The comparisons below and the program capacitor's switch stay branches
+    // where both lanes agree, as they mostly do: a predicted branch lets the
+    // next sample start before this one's side chain has settled, where a
+    // select of both outcomes would make it wait.
     const Double2 QVd = Q + Vd;
-    const Double2 m = select (_mm_cmplt_pd (QVd, both (-1e-15)), QVd, _mm_setzero_pd());
+    const Double2 pulledBelow = _mm_cmplt_pd (QVd, both (-1e-15));
+    const Double2 m = _mm_movemask_pd (pulledBelow) == 0 ? _mm_setzero_pd() : select (pulledBelow, QVd, _mm_setzero_pd());
     const Double2 mOverRs = negated (m) / Rs;
     const Double2 openNode = P + mOverRs * k * Rn - P * Rn / (Rn + Rl);
 
     const Double2 conducts = _mm_cmpgt_pd (openNode, QVd);
-    const Double2 nodeVoltage = select (conducts, QVd, openNode);
-    const Double2 current = select (conducts, (QVd - P) / Rn, mOverRs * k);
+    Double2 nodeVoltage, current;
+    switch (_mm_movemask_pd (conducts))
+    {
+        case 0:
+            nodeVoltage = openNode;
+            current = mOverRs * k;
+            break;
+        case 3:
+            nodeVoltage = QVd;
+            current = (QVd - P) / Rn;
+            break;
+        default:
+            nodeVoltage = select (conducts, QVd, openNode);
+            current = select (conducts, (QVd - P) / Rn, mOverRs * k);
+            break;
+    }
 
     const Double2 R2 = ((nodeVoltage - m) / minOf (current, both (nodeCurrentLimit)) + both (set.releaseResistance) + both (releaseSeries))
                        * both (holdResistanceScale);
@@ -366,7 +385,7 @@ inline void processPair (PairLoop& ch, const Settings& set, float& sample0, floa
     const Double2 attackNext = c1 * u + restingAttack;
 
     // 9. and 10.
-    const Double2 fetControl = magnitude ((u + attackNext) / both (2.0));
+    const Double2 fetControl = magnitude ((u + attackNext) * both (0.5));
     const Double2 fet = lookUp (set.fetResistance, fetControl * both (set.indexScale));
     const Double2 changed = _mm_cmpneq_pd (fet, ch.vcaGroundResistance);
     ch.vcaGroundResistance = select (changed, fet, ch.vcaGroundResistance);
@@ -380,8 +399,23 @@ inline void processPair (PairLoop& ch, const Settings& set, float& sample0, floa
     // 12.
     const Double2 z = toDouble (ch.programFilter.process (toFloat (ec)));
     const Double2 fastProgram = _mm_cmpgt_pd (magnitude (z), both (programThreshold));
-    const Double2 programFloor = select (fastProgram, _mm_setzero_pd(), both (programFloorLow));
-    const Double2 coef3 = ch.program.setResistance (select (fastProgram, both (programFastResistance), both (programSlowResistance)));
+    Double2 programFloor, programOhms;
+    switch (_mm_movemask_pd (fastProgram))
+    {
+        case 0:
+            programFloor = both (programFloorLow);
+            programOhms = both (programSlowResistance);
+            break;
+        case 3:
+            programFloor = _mm_setzero_pd();
+            programOhms = both (programFastResistance);
+            break;
+        default:
+            programFloor = select (fastProgram, _mm_setzero_pd(), both (programFloorLow));
+            programOhms = select (fastProgram, both (programFastResistance), both (programSlowResistance));
+            break;
+    }
+    const Double2 coef3 = ch.program.setResistance (programOhms);
     const Double2 programNext = coef3 * (programFloor + both (programRail)) + (one - coef3) * programStart;
 
     // 13.
