@@ -45,7 +45,7 @@ void processBlock (KRVZelkCompression& compressor, float** channels, int numSamp
         return sum / divisor;
     };
 
-   #if TARNIX_COMPRESSION_PAIR_LANES
+   #if TARNIX_LANE_PAIRS
     bool inPairs = n >= 2;
     for (int c = 0; c + 1 < n; c += 2)
         inPairs = inPairs && present[static_cast<size_t> (c)] && present[static_cast<size_t> (c + 1)] && channels[c] != channels[c + 1];
