@@ -192,14 +192,33 @@ BENCHMARK (BM_CompressorReferenceAndFast)
     ->UseManualTime()
     ->Unit (benchmark::kMicrosecond);
 
+// The fast stereo path (in the lanes of a register) and the reference, channel after channel.
+struct TransfoReference
+{
+    void processSamples (float** channels, int numSamples)
+    {
+        for (int c = 0; c < transfo.numChannels; ++c)
+            transfo.processSamplesReference (channels[c], numSamples, c);
+    }
+
+    KRVZelkTransfo& transfo;
+};
+
 void BM_TransfoStereo (benchmark::State& state)
 {
     KRVZelkTransfo transfo;
     transfo.humFrequency = static_cast<double> (state.range (0));
     transfo.prepareToPlay (sampleRate, 2);
-    runProgramme (state, transfo);
+
+    if (state.range (1) != 0)
+    {
+        TransfoReference reference { transfo };
+        runProgramme (state, reference);
+    }
+    else
+        runProgramme (state, transfo);
 }
-BENCHMARK (BM_TransfoStereo)->ArgName ("humHz")->Arg (0)->Arg (50);
+BENCHMARK (BM_TransfoStereo)->ArgNames ({ "humHz", "reference" })->ArgsProduct ({ { 0, 50 }, { 0, 1 } });
 
 void BM_CompressorConstruction (benchmark::State& state)
 {

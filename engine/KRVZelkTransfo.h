@@ -1,8 +1,7 @@
 #pragma once
 
+#include "InlineIIRFilter.h"
 #include "KRVEffect.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 
@@ -21,7 +20,7 @@ struct KRVZelkTransfoChannel
     double humPhase = 0.0; // in cycles, 0 <= phase < 1
 
     juce::IIRFilter outputShelf;
-    std::array<juce::IIRFilter, 4> humFilters; // shape the hum's square wave, run in series
+    std::array<InlineIIRFilter, 4> humFilters; // shape the hum's square wave, run in series
 
     JUCE_DECLARE_NON_COPYABLE (KRVZelkTransfoChannel)
 };
@@ -46,7 +45,14 @@ public:
 
     /** Processes one channel's block in place with that channel's state. */
     void processSamples (float* samples, int numSamples, int channel) override;
-    using KRVEffect::processSamples;
+
+    /** Every channel's block, two at a time in the lanes of a register where
+        their buffers are apart; each bit as processSamplesReference gives it. */
+    void processSamples (float** channels, int numSamples) override;
+
+    /** One channel's block as first written, one plain step after the other:
+        the meaning the fast paths keep bit for bit. */
+    void processSamplesReference (float* samples, int numSamples, int channel);
 
     /** The soft saturation curve of the driven, offset flux z. */
     static double saturate (double z) noexcept;
