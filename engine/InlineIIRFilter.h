@@ -4,7 +4,9 @@
 
 /** A juce::IIRFilter whose coefficients and state a fast loop can take into a
     local Step, run inline sample by sample, and hand back. Step runs exactly
-    the arithmetic of processSingleSampleRaw, which is compiled out of line. */
+    the arithmetic of processSingleSampleRaw, which is compiled out of line;
+    processSamples is that arithmetic without the snap to zero, which it
+    applies to the state once at the end of the block. */
 class InlineIIRFilter : public juce::IIRFilter
 {
 public:
@@ -25,6 +27,9 @@ public:
             return out;
         }
     };
+
+    /** Whether processSamples filters at all: setCoefficients makes a filter active. */
+    bool isActive() const noexcept { return active; }
 
     Step takeStep() const noexcept
     {

@@ -229,6 +229,7 @@ void KRVZelkTransfo::processSamples (float** channels, int numSamples)
         auto* firstState = channelStates[c];
         auto* secondState = channelStates[c + 1];
         if (firstState == nullptr || secondState == nullptr || ! apart (channels[c], channels[c + 1])
+            || ! firstState->outputShelf.isActive() || ! secondState->outputShelf.isActive()
             || (humOn && ! (humStep < 1.0 && phaseInRange (firstState->humPhase) && phaseInRange (secondState->humPhase))))
             break;
 
@@ -241,6 +242,9 @@ void KRVZelkTransfo::processSamples (float** channels, int numSamples)
         Double2 humPhase = pair (la.humPhase, lb.humPhase);
         std::array<FilterPair, 4> hum { FilterPair (la.hum[0], lb.hum[0]), FilterPair (la.hum[1], lb.hum[1]),
                                         FilterPair (la.hum[2], lb.hum[2]), FilterPair (la.hum[3], lb.hum[3]) };
+
+        // the output shelf follows sample by sample rather than over the block afterwards: the same sequence
+        FilterPair shelf (firstState->outputShelf.takeStep(), secondState->outputShelf.takeStep());
 
         const Double2 one = both (1.0), T = both (samplePeriod), rate = both (sampleRate);
         const Double2 keepFlux = both (1.0 - leakCoef), env = both (envCoef), keepEnv = both (1.0 - envCoef);
@@ -283,7 +287,7 @@ void KRVZelkTransfo::processSamples (float** channels, int numSamples)
 
             const Double2 d = (sat - prevSaturated) * rate - dcState;
             alignas (16) float out[4];
-            _mm_store_ps (out, toFloat (d));
+            _mm_store_ps (out, shelf.processUnsnapped (toFloat (d)));
             a[i] = out[0];
             b[i] = out[1];
 
@@ -308,8 +312,11 @@ void KRVZelkTransfo::processSamples (float** channels, int numSamples)
         ka.keep (*firstState);
         kb.keep (*secondState);
 
-        firstState->outputShelf.processSamples (a, numSamples);
-        secondState->outputShelf.processSamples (b, numSamples);
+        shelf.snapState();
+        InlineIIRFilter::Step shelfA = firstState->outputShelf.takeStep(), shelfB = secondState->outputShelf.takeStep();
+        shelf.keep (shelfA, shelfB);
+        firstState->outputShelf.keepStep (shelfA);
+        secondState->outputShelf.keepStep (shelfB);
     }
    #endif
 

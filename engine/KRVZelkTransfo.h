@@ -19,7 +19,7 @@ struct KRVZelkTransfoChannel
     double dcState = 0.0;
     double humPhase = 0.0; // in cycles, 0 <= phase < 1
 
-    juce::IIRFilter outputShelf;
+    InlineIIRFilter outputShelf;
     std::array<InlineIIRFilter, 4> humFilters; // shape the hum's square wave, run in series
 
     JUCE_DECLARE_NON_COPYABLE (KRVZelkTransfoChannel)

@@ -65,13 +65,29 @@ struct FilterPair
         b.v2 = y[1];
     }
 
+    /** IIRFilter::processSamples' step: no snap to zero, which snapState makes at the end of its block. */
+    __m128 processUnsnapped (__m128 in) noexcept
+    {
+        const __m128 out = _mm_add_ps (_mm_mul_ps (c0, in), v1);
+        v1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (c1, in), _mm_mul_ps (c3, out)), v2);
+        v2 = _mm_sub_ps (_mm_mul_ps (c2, in), _mm_mul_ps (c4, out));
+        return out;
+    }
+
+    static __m128 snapped (__m128 x) noexcept
+    {
+        return _mm_and_ps (x, _mm_or_ps (_mm_cmplt_ps (x, _mm_set1_ps (-1.0e-8f)), _mm_cmpgt_ps (x, _mm_set1_ps (1.0e-8f))));
+    }
+
+    void snapState() noexcept
+    {
+        v1 = snapped (v1);
+        v2 = snapped (v2);
+    }
+
     __m128 process (__m128 in) noexcept
     {
-        __m128 out = _mm_add_ps (_mm_mul_ps (c0, in), v1);
-
-        // JUCE_SNAP_TO_ZERO
-        const __m128 kept = _mm_or_ps (_mm_cmplt_ps (out, _mm_set1_ps (-1.0e-8f)), _mm_cmpgt_ps (out, _mm_set1_ps (1.0e-8f)));
-        out = _mm_and_ps (out, kept);
+        const __m128 out = snapped (_mm_add_ps (_mm_mul_ps (c0, in), v1)); // JUCE_SNAP_TO_ZERO
 
         v1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (c1, in), _mm_mul_ps (c3, out)), v2);
         v2 = _mm_sub_ps (_mm_mul_ps (c2, in), _mm_mul_ps (c4, out));

@@ -25,13 +25,12 @@ bool sameState (KRVZelkTransfoChannel& a, KRVZelkTransfoChannel& b)
     bool same = sameBits (a.flux, b.flux) && sameBits (a.fluxEnvelope, b.fluxEnvelope) && sameBits (a.prevSaturated, b.prevSaturated)
                 && sameBits (a.dcState, b.dcState) && sameBits (a.humPhase, b.humPhase);
 
-    for (size_t k = 0; k < a.humFilters.size(); ++k)
+    for (size_t k = 0; k <= a.humFilters.size(); ++k)
     {
-        const auto x = a.humFilters[k].takeStep(), y = b.humFilters[k].takeStep();
-        same = same && sameBits (x.v1, y.v1) && sameBits (x.v2, y.v2);
+        const auto& x = k < a.humFilters.size() ? a.humFilters[k] : a.outputShelf;
+        const auto& y = k < b.humFilters.size() ? b.humFilters[k] : b.outputShelf;
+        same = same && sameBits (x.takeStep().v1, y.takeStep().v1) && sameBits (x.takeStep().v2, y.takeStep().v2);
     }
-
-    // the output shelf runs the same JUCE code on both sides; its output is compared
     return same;
 }
 
