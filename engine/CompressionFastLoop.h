@@ -50,6 +50,18 @@ void processBlock (KRVZelkCompression& compressor, float** channels, int numSamp
     for (int c = 0; c + 1 < n; c += 2)
         inPairs = inPairs && present[static_cast<size_t> (c)] && present[static_cast<size_t> (c + 1)] && channels[c] != channels[c + 1];
 
+    // With every block apart from every other, a chunk of samples can pass
+    // each stage before the next: the input stage and the output stage then
+    // stay off the circuit's sample-to-sample chain.
+    bool apart = n % 2 == 0;
+    const auto bytes = static_cast<uintptr_t> (numSamples) * sizeof (float);
+    for (int c = 0; c < n && apart; ++c)
+        for (int d = c + 1; d < n && apart; ++d)
+        {
+            const auto x = reinterpret_cast<uintptr_t> (channels[c]), y = reinterpret_cast<uintptr_t> (channels[d]);
+            apart = x + bytes <= y || y + bytes <= x;
+        }
+
     if (inPairs)
     {
         const int pairs = n / 2;
@@ -58,16 +70,54 @@ void processBlock (KRVZelkCompression& compressor, float** channels, int numSamp
         for (int p = 0; p < pairs; ++p)
             pairLoops[static_cast<size_t> (p)] = Lanes::PairLoop (loops[static_cast<size_t> (2 * p)], loops[static_cast<size_t> (2 * p + 1)]);
 
-        for (int i = 0; i < numSamples; ++i)
+        if (apart)
         {
-            const double mean = meanOf (i);
+            constexpr int chunk = 64;
+            std::array<std::array<Lanes::PairInput, chunk>, maxChannels / 2> inputs;
+            std::array<std::array<Lanes::PairCircuitOutput, chunk>, maxChannels / 2> circuits;
 
-            for (int p = 0; p < pairs; ++p)
-                Lanes::processPair<MidpointRule> (pairLoops[static_cast<size_t> (p)], settings, channels[2 * p][i], channels[2 * p + 1][i], mean, detectorAverage);
+            for (int start = 0; start < numSamples; start += chunk)
+            {
+                const int length = std::min (chunk, numSamples - start);
 
-            for (int c = 2 * pairs; c < n; ++c) // the odd one out
-                if (present[static_cast<size_t> (c)])
-                    processSample<MidpointRule> (loops[static_cast<size_t> (c)], settings, channels[c][i], mean, detectorAverage);
+                for (int j = 0; j < length; ++j)
+                {
+                    const int i = start + j;
+                    const double mean = meanOf (i);
+                    for (int p = 0; p < pairs; ++p)
+                        inputs[static_cast<size_t> (p)][static_cast<size_t> (j)]
+                            = Lanes::enterCircuit (pairLoops[static_cast<size_t> (p)], settings,
+                                                   Lanes::pair (static_cast<double> (channels[2 * p][i]), static_cast<double> (channels[2 * p + 1][i])),
+                                                   mean);
+                }
+
+                for (int p = 0; p < pairs; ++p)
+                    for (int j = 0; j < length; ++j)
+                        circuits[static_cast<size_t> (p)][static_cast<size_t> (j)]
+                            = Lanes::runCircuit<MidpointRule> (pairLoops[static_cast<size_t> (p)], settings, inputs[static_cast<size_t> (p)][static_cast<size_t> (j)]);
+
+                for (int j = 0; j < length; ++j)
+                    for (int p = 0; p < pairs; ++p)
+                    {
+                        const auto q = static_cast<size_t> (p), k = static_cast<size_t> (j);
+                        Lanes::store (Lanes::leaveCircuit (pairLoops[q], settings, inputs[q][k].x, circuits[q][k], detectorAverage),
+                                      channels[2 * p][start + j], channels[2 * p + 1][start + j]);
+                    }
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const double mean = meanOf (i);
+
+                for (int p = 0; p < pairs; ++p)
+                    Lanes::processPair<MidpointRule> (pairLoops[static_cast<size_t> (p)], settings, channels[2 * p][i], channels[2 * p + 1][i], mean, detectorAverage);
+
+                for (int c = 2 * pairs; c < n; ++c) // the odd one out
+                    if (present[static_cast<size_t> (c)])
+                        processSample<MidpointRule> (loops[static_cast<size_t> (c)], settings, channels[c][i], mean, detectorAverage);
+            }
         }
 
         for (int p = 0; p < pairs; ++p)

@@ -235,21 +235,20 @@ forcedinline Double2 solve (Double2 a, Double2 K, Double2 onePlusC1, Double2 res
     return select (known, discharged, minOf (discharged, negated (v)));
 }
 
-/** processSample for two channels at once. The detector average is shared:
-    it is updated for the first channel, then for the second, as there. */
-template <typename MidpointRule>
-inline void processPair (PairLoop& ch, const Settings& set, float& sample0, float& sample1, double mean, double& detectorAverage) noexcept
+/** What a sample brings into the circuit: the side-chain input and the
+    audio input, formed from the input alone. */
+struct PairInput
+{
+    Double2 x, s, xin;
+};
+
+/** Stage one of processPair: depends on the input and the side-chain
+    filters alone, so a block can run it ahead of the circuit. */
+inline PairInput enterCircuit (PairLoop& ch, const Settings& set, Double2 x, double mean) noexcept
 {
     using namespace CompressionCircuit;
 
-    const Double2 holdStart = ch.hold.state;
-    const Double2 attackStart = ch.attackState;
-    const Double2 programStart = ch.program.state;
-    const Double2 c1 = ch.attackCoef;
-    const Double2 one = both (1.0);
-
     // 1. and 2.
-    const Double2 x = pair (static_cast<double> (sample0), static_cast<double> (sample1));
     const Double2 det = both (set.stereoLink) * both (mean) + both (1.0 - set.stereoLink) * x;
     const Double2 xin = x * both (set.level) * both (inputScale);
     const Double2 din = det * both (set.level) * both (inputScale);
@@ -266,6 +265,27 @@ inline void processPair (PairLoop& ch, const Settings& set, float& sample0, floa
         s = select (_mm_cmple_pd (magnitude (s), lim), s, outside);
     }
 
+    return { x, s, xin };
+}
+
+/** What leaves the circuit for the output stage and the detector. */
+struct PairCircuitOutput
+{
+    Double2 y, vdet;
+};
+
+/** Stage two: the circuit's loop, sample after sample. */
+template <typename MidpointRule>
+inline PairCircuitOutput runCircuit (PairLoop& ch, const Settings& set, const PairInput& in) noexcept
+{
+    using namespace CompressionCircuit;
+
+    const Double2 holdStart = ch.hold.state;
+    const Double2 attackStart = ch.attackState;
+    const Double2 programStart = ch.program.state;
+    const Double2 c1 = ch.attackCoef;
+    const Double2 one = both (1.0);
+    const Double2 s = in.s;
     // 6. release network
     const Double2 P = ch.prevHoldVoltage;
     const Double2 Q = ch.programReference;
@@ -352,29 +372,50 @@ inline void processPair (PairLoop& ch, const Settings& set, float& sample0, floa
     ch.programReference = maxOf (programNext - both (programRail), programFloor);
     ch.lastReleaseResistance = both (set.releaseResistance);
 
-    // 14. and 15.
-    const double smoothing = set.smoothingCoef;
-    const double afterFirst = (1.0 - smoothing) * detectorAverage + smoothing * first (vdet);
-    detectorAverage = (1.0 - smoothing) * afterFirst + smoothing * second (vdet);
-
-    const Double2 p = pair (afterFirst, detectorAverage);
-    ch.gainReductionDb = ch.meterCoef * both (0.64) * (both (0.25) * (p * p * p) + both (0.125) * (p * p) + both (0.8) * p)
-                         + (one - ch.meterCoef) * ch.gainReductionDb;
-
     // 16.
     ch.hold.state = u;
     ch.attackState = attackNext;
     ch.program.state = programNext;
 
-    // 17. to 19.
-    const Double2 y = ch.vca.process (xin);
-    const Double2 y2 = ch.output.process (y * both (set.outputRatio) * both (set.outGain));
-    const Double2 out = both (1.0 - set.mix) * x + both (set.mix) * y2 * both (set.invLevel);
+    // 17.
+    return { ch.vca.process (in.xin), vdet };
+}
 
+/** Stage three: the output amplifier and the mix, the shared detector average
+    (for the first channel, then the second, as there) and the meters. */
+inline Double2 leaveCircuit (PairLoop& ch, const Settings& set, Double2 x, const PairCircuitOutput& circuit, double& detectorAverage) noexcept
+{
+    const Double2 one = both (1.0);
+
+    // 14. and 15.
+    const double smoothing = set.smoothingCoef;
+    const double afterFirst = (1.0 - smoothing) * detectorAverage + smoothing * first (circuit.vdet);
+    detectorAverage = (1.0 - smoothing) * afterFirst + smoothing * second (circuit.vdet);
+
+    const Double2 p = pair (afterFirst, detectorAverage);
+    ch.gainReductionDb = ch.meterCoef * both (0.64) * (both (0.25) * (p * p * p) + both (0.125) * (p * p) + both (0.8) * p)
+                         + (one - ch.meterCoef) * ch.gainReductionDb;
+
+    // 18. and 19.
+    const Double2 y2 = ch.output.process (circuit.y * both (set.outputRatio) * both (set.outGain));
+    return both (1.0 - set.mix) * x + both (set.mix) * y2 * both (set.invLevel);
+}
+
+inline void store (Double2 out, float& sample0, float& sample1) noexcept
+{
     alignas (16) float result[4];
     _mm_store_ps (result, toFloat (out));
     sample0 = result[0];
     sample1 = result[1];
+}
+
+/** processSample for two channels at once, the three stages in a row. */
+template <typename MidpointRule>
+inline void processPair (PairLoop& ch, const Settings& set, float& sample0, float& sample1, double mean, double& detectorAverage) noexcept
+{
+    const auto in = enterCircuit (ch, set, pair (static_cast<double> (sample0), static_cast<double> (sample1)), mean);
+    const auto circuit = runCircuit<MidpointRule> (ch, set, in);
+    store (leaveCircuit (ch, set, in.x, circuit, detectorAverage), sample0, sample1);
 }
 } // namespace CompressionFastLoop::Lanes
 
