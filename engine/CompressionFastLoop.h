@@ -92,9 +92,8 @@ void processBlock (KRVZelkCompression& compressor, float** channels, int numSamp
                 }
 
                 for (int p = 0; p < pairs; ++p)
-                    for (int j = 0; j < length; ++j)
-                        circuits[static_cast<size_t> (p)][static_cast<size_t> (j)]
-                            = Lanes::runCircuit<MidpointRule> (pairLoops[static_cast<size_t> (p)], settings, inputs[static_cast<size_t> (p)][static_cast<size_t> (j)]);
+                    Lanes::runCircuit<MidpointRule> (pairLoops[static_cast<size_t> (p)], settings, inputs[static_cast<size_t> (p)].data(),
+                                                     circuits[static_cast<size_t> (p)].data(), length);
 
                 for (int j = 0; j < length; ++j)
                     for (int p = 0; p < pairs; ++p)

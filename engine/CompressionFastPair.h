@@ -276,7 +276,7 @@ struct PairCircuitOutput
 
 /** Stage two: the circuit's loop, sample after sample. */
 template <typename MidpointRule>
-inline PairCircuitOutput runCircuit (PairLoop& ch, const Settings& set, const PairInput& in) noexcept
+forcedinline PairCircuitOutput runCircuit (PairLoop& ch, const Settings& set, const PairInput& in) noexcept
 {
     using namespace CompressionCircuit;
 
@@ -379,6 +379,18 @@ inline PairCircuitOutput runCircuit (PairLoop& ch, const Settings& set, const Pa
 
     // 17.
     return { ch.vca.process (in.xin), vdet };
+}
+
+/** Stage two over a chunk, on a copy of the state the compiler can keep in
+    registers: no store of a result (which may alias anything) then makes it
+    reload the state. */
+template <typename MidpointRule>
+inline void runCircuit (PairLoop& ch, const Settings& set, const PairInput* in, PairCircuitOutput* out, int length) noexcept
+{
+    PairLoop local = ch;
+    for (int j = 0; j < length; ++j)
+        out[j] = runCircuit<MidpointRule> (local, set, in[j]);
+    ch = local;
 }
 
 /** Stage three: the output amplifier and the mix, the shared detector average
