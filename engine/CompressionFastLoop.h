@@ -124,6 +124,15 @@ void processBlock (KRVZelkCompression& compressor, float** channels, int numSamp
     }
     else
    #endif
+    if (n == 1 && present[0])
+    {
+        // a local copy the compiler can keep in registers, unlike one an output store may alias
+        ChannelLoop only = loops[0];
+        for (int i = 0; i < numSamples; ++i)
+            processSample<MidpointRule> (only, settings, channels[0][i], meanOf (i), detectorAverage);
+        loops[0] = only;
+    }
+    else
     {
         for (int i = 0; i < numSamples; ++i)
         {

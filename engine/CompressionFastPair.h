@@ -3,6 +3,8 @@
 #include "CompressionFastChannel.h"
 #include "LanePair.h"
 
+#include <cstdint>
+
 #if TARNIX_LANE_PAIRS
 
 /** Two channels of the compressor at once, one in each lane: in each lane
@@ -16,8 +18,9 @@ inline Double2 lookUp (const float* table, Double2 scaledVoltage) noexcept
 {
     const Double2 inside = _mm_min_pd (_mm_max_pd (scaledVoltage, _mm_setzero_pd()), both (KRVZelkCompression::tableSize - 1));
     const __m128i index = _mm_cvttpd_epi32 (inside);
-    return pair (static_cast<double> (table[_mm_cvtsi128_si32 (index)]),
-                 static_cast<double> (table[_mm_cvtsi128_si32 (_mm_srli_si128 (index, 4))]));
+    const auto low = static_cast<uint32_t> (_mm_cvtsi128_si32 (index)); // never negative: no sign extension
+    const auto high = static_cast<uint32_t> (_mm_cvtsi128_si32 (_mm_srli_si128 (index, 4)));
+    return toDouble (_mm_unpacklo_ps (_mm_load_ss (table + low), _mm_load_ss (table + high)));
 }
 
 /** Amp of two channels. */

@@ -256,6 +256,10 @@ std::vector<Case> cases()
     for (const double rate : { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
         for (const int channels : { 1, 2, 3 })
             all.push_back ({ rate, channels });
+
+    // two and four pairs of lanes, and more channels than the fast loop takes
+    for (const int channels : { 4, 8, 9 })
+        all.push_back ({ 48000.0, channels });
     return all;
 }
 
