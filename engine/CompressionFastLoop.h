@@ -3,6 +3,7 @@
 #include "CompressionFastChannel.h"
 #include "CompressionFastPair.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -12,6 +13,48 @@ namespace CompressionFastLoop
 {
 /** More channels than this run the reference loop. */
 constexpr int maxChannels = 8;
+
+#if TARNIX_LANE_PAIRS
+/** Pairs of channels whose blocks lie apart from each other: a chunk of
+    samples passes each stage before the next, so that the input stage and
+    the output stage stay off the circuit's sample-to-sample chain. */
+template <typename MidpointRule, typename MeanOf>
+void processInStages (std::array<Lanes::PairLoop, maxChannels / 2>& pairLoops, int pairs, const Settings& settings,
+                      float** channels, int numSamples, const MeanOf& meanOf, double& detectorAverage) noexcept
+{
+    constexpr int chunk = 64;
+    std::array<std::array<Lanes::PairInput, chunk>, maxChannels / 2> inputs;
+    std::array<std::array<Lanes::PairCircuitOutput, chunk>, maxChannels / 2> circuits;
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const int length = std::min (chunk, numSamples - start);
+
+        for (int j = 0; j < length; ++j)
+        {
+            const int i = start + j;
+            const double mean = meanOf (i);
+            for (int p = 0; p < pairs; ++p)
+                inputs[static_cast<size_t> (p)][static_cast<size_t> (j)]
+                    = Lanes::enterCircuit (pairLoops[static_cast<size_t> (p)], settings,
+                                           Lanes::pair (static_cast<double> (channels[2 * p][i]), static_cast<double> (channels[2 * p + 1][i])),
+                                           mean);
+        }
+
+        for (int p = 0; p < pairs; ++p)
+            Lanes::runCircuit<MidpointRule> (pairLoops[static_cast<size_t> (p)], settings, inputs[static_cast<size_t> (p)].data(),
+                                             circuits[static_cast<size_t> (p)].data(), length);
+
+        for (int j = 0; j < length; ++j)
+            for (int p = 0; p < pairs; ++p)
+            {
+                const auto q = static_cast<size_t> (p), k = static_cast<size_t> (j);
+                Lanes::store (Lanes::leaveCircuit (pairLoops[q], settings, inputs[q][k].x, circuits[q][k], detectorAverage),
+                              channels[2 * p][start + j], channels[2 * p + 1][start + j]);
+            }
+    }
+}
+#endif
 
 /** The block, sample by sample, each sample's channels in order, in pairs
     of lanes where they can be. Samples are read and written in the
@@ -50,9 +93,7 @@ void processBlock (KRVZelkCompression& compressor, float** channels, int numSamp
     for (int c = 0; c + 1 < n; c += 2)
         inPairs = inPairs && present[static_cast<size_t> (c)] && present[static_cast<size_t> (c + 1)] && channels[c] != channels[c + 1];
 
-    // With every block apart from every other, a chunk of samples can pass
-    // each stage before the next: the input stage and the output stage then
-    // stay off the circuit's sample-to-sample chain.
+    // the stages read a chunk's inputs before they write its outputs
     bool apart = n % 2 == 0;
     const auto bytes = static_cast<uintptr_t> (numSamples) * sizeof (float);
     for (int c = 0; c < n && apart; ++c)
@@ -71,39 +112,7 @@ void processBlock (KRVZelkCompression& compressor, float** channels, int numSamp
             pairLoops[static_cast<size_t> (p)] = Lanes::PairLoop (loops[static_cast<size_t> (2 * p)], loops[static_cast<size_t> (2 * p + 1)]);
 
         if (apart)
-        {
-            constexpr int chunk = 64;
-            std::array<std::array<Lanes::PairInput, chunk>, maxChannels / 2> inputs;
-            std::array<std::array<Lanes::PairCircuitOutput, chunk>, maxChannels / 2> circuits;
-
-            for (int start = 0; start < numSamples; start += chunk)
-            {
-                const int length = std::min (chunk, numSamples - start);
-
-                for (int j = 0; j < length; ++j)
-                {
-                    const int i = start + j;
-                    const double mean = meanOf (i);
-                    for (int p = 0; p < pairs; ++p)
-                        inputs[static_cast<size_t> (p)][static_cast<size_t> (j)]
-                            = Lanes::enterCircuit (pairLoops[static_cast<size_t> (p)], settings,
-                                                   Lanes::pair (static_cast<double> (channels[2 * p][i]), static_cast<double> (channels[2 * p + 1][i])),
-                                                   mean);
-                }
-
-                for (int p = 0; p < pairs; ++p)
-                    Lanes::runCircuit<MidpointRule> (pairLoops[static_cast<size_t> (p)], settings, inputs[static_cast<size_t> (p)].data(),
-                                                     circuits[static_cast<size_t> (p)].data(), length);
-
-                for (int j = 0; j < length; ++j)
-                    for (int p = 0; p < pairs; ++p)
-                    {
-                        const auto q = static_cast<size_t> (p), k = static_cast<size_t> (j);
-                        Lanes::store (Lanes::leaveCircuit (pairLoops[q], settings, inputs[q][k].x, circuits[q][k], detectorAverage),
-                                      channels[2 * p][start + j], channels[2 * p + 1][start + j]);
-                    }
-            }
-        }
+            processInStages<MidpointRule> (pairLoops, pairs, settings, channels, numSamples, meanOf, detectorAverage);
         else
         {
             for (int i = 0; i < numSamples; ++i)
