@@ -32,55 +32,13 @@ struct Midpoint
    #endif
 };
 
-/** OpAmpModel::processSample, inline. */
-struct Amp
-{
-    double gain, last, maxStep, rail;
-
-    double process (double input) noexcept
-    {
-        const double target = gain * input;
-
-        double step = target - last;
-        step = std::min (step, maxStep);
-        step = std::max (step, -maxStep);
-
-        double y = last + step;
-        y = std::max (y, -rail);
-        y = std::min (y, rail);
-
-        last = y;
-        return y;
-    }
-};
-
-/** RcSection::setResistance, inline; ::expf is the very same call. */
-struct Rc
-{
-    double samplePeriod, capacitance, lastResistance, lastCoefficient, state;
-
-    double setResistance (double ohms) noexcept
-    {
-        if (ohms == lastResistance)
-            return lastCoefficient;
-
-        lastResistance = ohms;
-
-        const auto exponent = static_cast<float> (-samplePeriod / (capacitance * ohms));
-        const float decay = ::expf (exponent);
-        lastCoefficient = 1.0 - static_cast<double> (decay);
-        return lastCoefficient;
-    }
-};
-
 /** One channel's running state for the length of a block, and what the
     block's settings make of it. */
 struct ChannelLoop
 {
     InlineIIRFilter::Step sidechainShelf, deEssShelf, deEssPeak, programFilter;
-    Amp vca, sidechain, output;
-    double vcaFeedbackResistance, vcaGroundResistance;
-    Rc hold, program;
+    OpAmpModel vca, output;
+    RcSection hold { 0.0, 0.0 }, program { 0.0, 0.0 };
     double attackState, attackCoef;
     double prevHoldVoltage, programReference, lastReleaseResistance;
     double seriesResistance, leakResistance, dividerRatio, diodeDrop;
@@ -91,23 +49,6 @@ struct ChannelLoop
     double sidechainGain;   // gB * inGain * sidechainRatio
     double kneeLimit;
 
-    static Amp take (const OpAmpModel& amp) noexcept
-    {
-        return { amp.gain, amp.lastOutput, amp.maxStep, amp.railVoltage };
-    }
-
-    static Rc take (const RcSection& rc) noexcept
-    {
-        return { rc.samplePeriod, rc.capacitance, rc.lastResistance, rc.lastCoefficient, rc.state };
-    }
-
-    static void keep (const Rc& from, RcSection& rc) noexcept
-    {
-        rc.lastResistance = from.lastResistance;
-        rc.lastCoefficient = from.lastCoefficient;
-        rc.state = from.state;
-    }
-
     void take (const KRVZelkCompressionChannel& ch, const KRVZelkCompression& compressor) noexcept
     {
         sidechainShelf = ch.sidechainShelf.takeStep();
@@ -115,14 +56,10 @@ struct ChannelLoop
         deEssPeak = ch.deEssPeak.takeStep();
         programFilter = ch.programFilter.takeStep();
 
-        vca = take (ch.vcaAmp);
-        sidechain = take (ch.sidechainAmp);
-        output = take (ch.outputAmp);
-        vcaFeedbackResistance = ch.vcaAmp.feedbackResistance;
-        vcaGroundResistance = ch.vcaAmp.groundResistance;
-
-        hold = take (ch.holdCap);
-        program = take (ch.programCap);
+        vca = ch.vcaAmp;
+        output = ch.outputAmp;
+        hold = ch.holdCap;
+        program = ch.programCap;
         attackState = ch.attackCap.state;
         attackCoef = ch.attackCoef;
 
@@ -137,7 +74,7 @@ struct ChannelLoop
         gainReductionDb = ch.gainReductionDb;
         meterCoef = ch.meterCoef;
 
-        const double gB = sidechain.gain;
+        const double gB = ch.sidechainAmp.gain;
         const double sidechainRatio = compressor.sidechainRatio, inGain = compressor.inGain;
         bisectionGain = sidechainRatio * inGain * gB;
         sidechainGain = gB * inGain * sidechainRatio;
@@ -153,14 +90,10 @@ struct ChannelLoop
         ch.deEssPeak.keepStep (deEssPeak);
         ch.programFilter.keepStep (programFilter);
 
-        ch.vcaAmp.lastOutput = vca.last;
-        ch.vcaAmp.gain = vca.gain;
-        ch.vcaAmp.groundResistance = vcaGroundResistance;
-        ch.sidechainAmp.lastOutput = sidechain.last;
-        ch.outputAmp.lastOutput = output.last;
-
-        keep (hold, ch.holdCap);
-        keep (program, ch.programCap);
+        ch.vcaAmp = vca;
+        ch.outputAmp = output;
+        ch.holdCap = hold;
+        ch.programCap = program;
         ch.attackCap.state = attackState;
 
         ch.prevHoldVoltage = prevHoldVoltage;
@@ -352,12 +285,8 @@ inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, 
     // 9. and 10. the FET sets the gain stage, whose side-chain pass follows
     const double fetControl = std::abs ((u + attackNext) / 2.0);
     const double fet = set.fetResistance[KRVZelkCompression::tableIndex (fetControl * indexScale)];
-    if (fet != ch.vcaGroundResistance)
-    {
-        ch.vcaGroundResistance = fet;
-        ch.vca.gain = ch.vcaFeedbackResistance / fet + 1.0;
-    }
-    const double yd = ch.vca.process (s);
+    ch.vca.setGroundResistor (fet);
+    const double yd = ch.vca.processSample (s);
 
     // 11. side-chain voltage
     const double e = ch.sidechainGain * yd;
@@ -389,8 +318,8 @@ inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, 
     ch.program.state = programNext;
 
     // 17. to 19. audio pass, ceiling divider, output amplifier, mix
-    const double y = ch.vca.process (xin);
-    const double y2 = ch.output.process (y * set.outputRatio * set.outGain);
+    const double y = ch.vca.processSample (xin);
+    const double y2 = ch.output.processSample (y * set.outputRatio * set.outGain);
     const double out = (1.0 - set.mix) * x + set.mix * y2 * set.invLevel;
     sample = static_cast<float> (out);
 }

@@ -23,14 +23,15 @@ inline Double2 lookUp (const float* table, Double2 scaledVoltage) noexcept
     return toDouble (_mm_unpacklo_ps (_mm_load_ss (table + low), _mm_load_ss (table + high)));
 }
 
-/** Amp of two channels. */
+/** OpAmpModel of two channels. */
 struct AmpPair
 {
     Double2 gain, last, maxStep, rail;
 
     AmpPair() = default;
-    AmpPair (const Amp& a, const Amp& b) noexcept
-        : gain (pair (a.gain, b.gain)), last (pair (a.last, b.last)), maxStep (pair (a.maxStep, b.maxStep)), rail (pair (a.rail, b.rail))
+    AmpPair (const OpAmpModel& a, const OpAmpModel& b) noexcept
+        : gain (pair (a.gain, b.gain)), last (pair (a.lastOutput, b.lastOutput)), maxStep (pair (a.maxStep, b.maxStep)),
+          rail (pair (a.railVoltage, b.railVoltage))
     {
     }
 
@@ -51,15 +52,15 @@ struct AmpPair
     }
 };
 
-/** Rc of two channels: the state in lanes, the coefficient computed per lane
-    when its resistance changed, as Rc does. */
+/** RcSection of two channels: the state in lanes, the coefficient computed
+    per lane when its resistance changed, as RcSection does. */
 struct RcPair
 {
     Double2 lastResistance, lastCoefficient, state;
     double samplePeriod[2], capacitance[2];
 
     RcPair() = default;
-    RcPair (const Rc& a, const Rc& b) noexcept
+    RcPair (const RcSection& a, const RcSection& b) noexcept
         : lastResistance (pair (a.lastResistance, b.lastResistance)),
           lastCoefficient (pair (a.lastCoefficient, b.lastCoefficient)),
           state (pair (a.state, b.state)),
@@ -67,7 +68,7 @@ struct RcPair
     {
     }
 
-    void keep (Rc& a, Rc& b) const noexcept
+    void keep (RcSection& a, RcSection& b) const noexcept
     {
         a.lastResistance = first (lastResistance);
         b.lastResistance = second (lastResistance);
@@ -120,8 +121,8 @@ struct PairLoop
         : sidechainShelf (a.sidechainShelf, b.sidechainShelf), deEssShelf (a.deEssShelf, b.deEssShelf),
           deEssPeak (a.deEssPeak, b.deEssPeak), programFilter (a.programFilter, b.programFilter),
           vca (a.vca, b.vca), output (a.output, b.output),
-          vcaFeedbackResistance (pair (a.vcaFeedbackResistance, b.vcaFeedbackResistance)),
-          vcaGroundResistance (pair (a.vcaGroundResistance, b.vcaGroundResistance)),
+          vcaFeedbackResistance (pair (a.vca.feedbackResistance, b.vca.feedbackResistance)),
+          vcaGroundResistance (pair (a.vca.groundResistance, b.vca.groundResistance)),
           hold (a.hold, b.hold), program (a.program, b.program),
           attackState (pair (a.attackState, b.attackState)), attackCoef (pair (a.attackCoef, b.attackCoef)),
           prevHoldVoltage (pair (a.prevHoldVoltage, b.prevHoldVoltage)),
@@ -145,12 +146,12 @@ struct PairLoop
 
         a.vca.gain = first (vca.gain);
         b.vca.gain = second (vca.gain);
-        a.vca.last = first (vca.last);
-        b.vca.last = second (vca.last);
-        a.output.last = first (output.last);
-        b.output.last = second (output.last);
-        a.vcaGroundResistance = first (vcaGroundResistance);
-        b.vcaGroundResistance = second (vcaGroundResistance);
+        a.vca.lastOutput = first (vca.last);
+        b.vca.lastOutput = second (vca.last);
+        a.output.lastOutput = first (output.last);
+        b.output.lastOutput = second (output.last);
+        a.vca.groundResistance = first (vcaGroundResistance);
+        b.vca.groundResistance = second (vcaGroundResistance);
 
         hold.keep (a.hold, b.hold);
         program.keep (a.program, b.program);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 /** A non-inverting op-amp stage: gain Rf / Rg + 1, a slew-rate limit and
     supply rails. Values are in volts, ohms and volts per microsecond. */
 class OpAmpModel
@@ -9,10 +11,33 @@ public:
     void prepare (double sampleRate);
 
     void setFeedbackResistor (double ohms);
-    void setGroundResistor (double ohms);
+
+    void setGroundResistor (double ohms) noexcept
+    {
+        // the VCA stage sets this every sample from a table that moves in steps
+        if (ohms != groundResistance)
+        {
+            groundResistance = ohms;
+            gain = feedbackResistance / ohms + 1.0;
+        }
+    }
 
     /** One sample through the stage: gain, then slew limit, then rails. */
-    double processSample (double input);
+    double processSample (double input) noexcept
+    {
+        const double target = gain * input;
+
+        double step = target - lastOutput;
+        step = std::min (step, maxStep);
+        step = std::max (step, -maxStep);
+
+        double y = lastOutput + step;
+        y = std::max (y, -railVoltage);
+        y = std::min (y, railVoltage);
+
+        lastOutput = y;
+        return y;
+    }
 
     double railVoltage = 12.5;
     double slewRate = 3.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 /** A capacitor charged through a resistor, reduced to a one-pole section.
@@ -13,7 +14,19 @@ public:
     void prepare (double sampleRate);
 
     /** Returns 1 - e^(-T / (R C)) for R = ohms, remembering the last one. */
-    double setResistance (double ohms);
+    double setResistance (double ohms) noexcept
+    {
+        if (ohms == lastResistance)
+            return lastCoefficient;
+
+        lastResistance = ohms;
+
+        // single precision on purpose: the modelled coefficients are those of expf
+        const auto exponent = static_cast<float> (-samplePeriod / (capacitance * ohms));
+        const float decay = ::expf (exponent);
+        lastCoefficient = 1.0 - static_cast<double> (decay);
+        return lastCoefficient;
+    }
 
     double capacitance;
     double nominalResistance;
