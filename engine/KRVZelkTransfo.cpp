@@ -296,27 +296,20 @@ void KRVZelkTransfo::processSamples (float** channels, int numSamples)
             dcState = dc * d + keepDc * dcState;
         }
 
-        TransfoLoop ka (la), kb (lb);
-        ka.flux = first (flux);
-        kb.flux = second (flux);
-        ka.fluxEnvelope = first (fluxEnvelope);
-        kb.fluxEnvelope = second (fluxEnvelope);
-        ka.prevSaturated = first (prevSaturated);
-        kb.prevSaturated = second (prevSaturated);
-        ka.dcState = first (dcState);
-        kb.dcState = second (dcState);
-        ka.humPhase = first (humPhase);
-        kb.humPhase = second (humPhase);
+        auto keep = [firstState, secondState] (double KRVZelkTransfoChannel::*field, Double2 value) {
+            firstState->*field = first (value);
+            secondState->*field = second (value);
+        };
+        keep (&KRVZelkTransfoChannel::flux, flux);
+        keep (&KRVZelkTransfoChannel::fluxEnvelope, fluxEnvelope);
+        keep (&KRVZelkTransfoChannel::prevSaturated, prevSaturated);
+        keep (&KRVZelkTransfoChannel::dcState, dcState);
+        keep (&KRVZelkTransfoChannel::humPhase, humPhase);
         for (size_t k = 0; k < hum.size(); ++k)
-            hum[k].keep (ka.hum[k], kb.hum[k]);
-        ka.keep (*firstState);
-        kb.keep (*secondState);
+            hum[k].keep (firstState->humFilters[k], secondState->humFilters[k]);
 
         shelf.snapState();
-        InlineIIRFilter::Step shelfA = firstState->outputShelf.takeStep(), shelfB = secondState->outputShelf.takeStep();
-        shelf.keep (shelfA, shelfB);
-        firstState->outputShelf.keepStep (shelfA);
-        secondState->outputShelf.keepStep (shelfB);
+        shelf.keep (firstState->outputShelf, secondState->outputShelf);
     }
    #endif
 

@@ -54,6 +54,14 @@ struct FilterPair
     {
     }
 
+    void keep (InlineIIRFilter& a, InlineIIRFilter& b) const noexcept
+    {
+        InlineIIRFilter::Step stepA = a.takeStep(), stepB = b.takeStep();
+        keep (stepA, stepB);
+        a.keepStep (stepA);
+        b.keepStep (stepB);
+    }
+
     void keep (InlineIIRFilter::Step& a, InlineIIRFilter::Step& b) const noexcept
     {
         alignas (16) float x[4], y[4];
