@@ -75,12 +75,25 @@ struct Programme
 
 const Programme& programme (Signal signal = Signal::programme, double rate = sampleRate)
 {
-    static const Programme programme44 (Signal::programme, 44100.0), programme96 (Signal::programme, 96000.0);
-    static const Programme rising44 (Signal::rising, 44100.0), rising96 (Signal::rising, 96000.0);
-
+    // each made on first use: a filtered run needs only its own
     if (signal == Signal::rising)
-        return rate > 50000.0 ? rising96 : rising44;
-    return rate > 50000.0 ? programme96 : programme44;
+    {
+        if (rate > 50000.0)
+        {
+            static const Programme rising96 (Signal::rising, 96000.0);
+            return rising96;
+        }
+        static const Programme rising44 (Signal::rising, 44100.0);
+        return rising44;
+    }
+
+    if (rate > 50000.0)
+    {
+        static const Programme programme96 (Signal::programme, 96000.0);
+        return programme96;
+    }
+    static const Programme programme44 (Signal::programme, 44100.0);
+    return programme44;
 }
 
 template <typename Effect>
