@@ -108,7 +108,7 @@ struct Settings
 {
     explicit Settings (const KRVZelkCompression& c) noexcept
         : stereoLink (c.stereoLink), level (c.level), invLevel (c.invLevel), mix (c.mix),
-          inGain (c.inGain), outGain (c.outGain), outputRatio (c.outputRatio),
+          outGain (c.outGain), outputRatio (c.outputRatio),
           releaseResistance (c.releaseResistance), smoothingCoef (c.smoothingCoef),
           indexScale (-c.tableScale),
           deEss (c.deEss), knee (c.highRatio && c.sidechainRatio * c.inGain > 0.0),
@@ -116,7 +116,7 @@ struct Settings
     {
     }
 
-    double stereoLink, level, invLevel, mix, inGain, outGain, outputRatio;
+    double stereoLink, level, invLevel, mix, outGain, outputRatio;
     double releaseResistance, smoothingCoef, indexScale;
     bool deEss, knee;
     const float* vcaGain;
