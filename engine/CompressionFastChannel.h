@@ -48,6 +48,7 @@ struct ChannelLoop
     double bisectionGain;   // sidechainRatio * inGain * gB
     double sidechainGain;   // gB * inGain * sidechainRatio
     double kneeLimit;
+    double inverseGain;     // 1 / bisectionGain where that is positive, else 0: only ever a first guess
 
     void take (const KRVZelkCompressionChannel& ch, const KRVZelkCompression& compressor) noexcept
     {
@@ -78,6 +79,7 @@ struct ChannelLoop
         const double sidechainRatio = compressor.sidechainRatio, inGain = compressor.inGain;
         bisectionGain = sidechainRatio * inGain * gB;
         sidechainGain = gB * inGain * sidechainRatio;
+        inverseGain = bisectionGain > 0.0 ? 1.0 / bisectionGain : 0.0;
         kneeLimit = 0.0;
         if (compressor.highRatio && sidechainRatio * inGain > 0.0)
             kneeLimit = CompressionCircuit::kneeVoltage / (gB * sidechainRatio * inGain * CompressionCircuit::maxVcaGain);
@@ -134,6 +136,7 @@ struct SolveInputs
     const float* vcaGain;
     bool boundHolds;        // K >= 0: v cannot rise above min (limit, K * hi)
     double dischargeLimit;  // -discharged
+    double inverseK;        // about 1 / K, or 0
 };
 
 /** The reference's test at one midpoint, operation for operation; v
@@ -145,6 +148,33 @@ inline bool holdsAt (double mid, const SolveInputs& in, double& v) noexcept
     v = std::min (controlVoltageLimit, in.K * mid);
     const double g = in.vcaGain[KRVZelkCompression::tableIndex ((in.onePlusC1 * v - in.restingAttack) / 2.0 * in.indexScale)];
     return g * in.a >= mid;
+}
+
+/** Whether one test shows that the solve's answer is the discharged hold
+    voltage, which the bisection would otherwise find out only once hi fell
+    to the bound, about six steps on.
+
+    The test at mid turns from true to false at one threshold m*, since
+    g (index (mid)) * a falls and mid rises. Every midpoint the bisection
+    tests true lies below m*, and it stops with hi - lo within finalWidth,
+    so its last midpoint, which v is formed from, lies below m* + finalWidth.
+    If the test is false at bound = top - finalWidth, m* is at most bound,
+    the last midpoint lies below top, and v is at most min (limit, K * top):
+    where that is at most -discharged, the answer is discharged. */
+inline bool settledByOneTest (const SolveInputs& in, double lo, double hi) noexcept
+{
+    using namespace CompressionCircuit;
+
+    // the last width, whether the tolerance or the count of steps ends it, with room for rounding
+    const double finalWidth = std::max (bisectionTolerance, (hi - lo) * 0x1p-20) * 1.01;
+    const double top = in.dischargeLimit * in.inverseK;
+    const double bound = top - finalWidth;
+
+    if (! (in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit && bound >= lo))
+        return false;
+
+    double v;
+    return ! holdsAt (bound, in, v);
 }
 
 struct SolveResult
@@ -172,12 +202,18 @@ inline SolveResult solve (const SolveInputs& in) noexcept
         return in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit;
     };
 
+    if (dischargedIsKnown (hi))
+        return { v, true };
+
+    if (settledByOneTest (in, lo, hi))
+        return { v, true };
+
     for (int step = 0; step < maxBisectionSteps; step += 2)
     {
         if (step > 0 && ! (hi - lo > bisectionTolerance))
             break;
 
-        if (dischargedIsKnown (hi))
+        if (step > 0 && dischargedIsKnown (hi))
             return { v, true };
 
         const double mid = MidpointRule::of (lo, hi);
@@ -275,7 +311,7 @@ inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, 
     // -discharged the answer is known to be discharged.
     const double restingAttack = (1.0 - c1) * attackStart;
     const SolveInputs solveInputs { std::abs (s), ch.bisectionGain, 1.0 + c1, restingAttack, indexScale, set.vcaGain,
-                                    ch.bisectionGain >= 0.0, -discharged };
+                                    ch.bisectionGain >= 0.0, -discharged, ch.inverseGain };
     const auto [v, answerIsDischarged] = solve<MidpointRule> (solveInputs);
 
     // 7. and 8. hold and attack capacitors

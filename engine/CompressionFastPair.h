@@ -114,7 +114,7 @@ struct PairLoop
     Double2 prevHoldVoltage, programReference, lastReleaseResistance;
     Double2 seriesResistance, leakResistance, dividerRatio, diodeDrop;
     Double2 gainReductionDb, meterCoef;
-    Double2 bisectionGain, sidechainGain, kneeLimit;
+    Double2 bisectionGain, sidechainGain, kneeLimit, inverseGain;
 
     PairLoop() = default;
     PairLoop (const ChannelLoop& a, const ChannelLoop& b) noexcept
@@ -133,7 +133,7 @@ struct PairLoop
           dividerRatio (pair (a.dividerRatio, b.dividerRatio)), diodeDrop (pair (a.diodeDrop, b.diodeDrop)),
           gainReductionDb (pair (a.gainReductionDb, b.gainReductionDb)), meterCoef (pair (a.meterCoef, b.meterCoef)),
           bisectionGain (pair (a.bisectionGain, b.bisectionGain)), sidechainGain (pair (a.sidechainGain, b.sidechainGain)),
-          kneeLimit (pair (a.kneeLimit, b.kneeLimit))
+          kneeLimit (pair (a.kneeLimit, b.kneeLimit)), inverseGain (pair (a.inverseGain, b.inverseGain))
     {
     }
 
@@ -172,7 +172,7 @@ struct PairLoop
 /** solve, both lanes at once: each lane takes its own steps and stops where
     its reference would, the other lane's further steps leaving it as it is. */
 template <typename MidpointRule>
-forcedinline Double2 solve (Double2 a, Double2 K, Double2 onePlusC1, Double2 restingAttack, double indexScale,
+forcedinline Double2 solve (Double2 a, Double2 K, Double2 inverseK, Double2 onePlusC1, Double2 restingAttack, double indexScale,
                       const float* vcaGain, Double2 discharged) noexcept
 {
     using namespace CompressionCircuit;
@@ -204,11 +204,30 @@ forcedinline Double2 solve (Double2 a, Double2 K, Double2 onePlusC1, Double2 res
         active = _mm_andnot_pd (exits, active);
     };
 
+    // settledByOneTest
+    auto stopWhereSettled = [&] {
+        const Double2 finalWidth = maxOf (tolerance, (hi - lo) * both (0x1p-20)) * both (1.01);
+        const Double2 top = dischargeLimit * inverseK;
+        const Double2 bound = top - finalWidth;
+        const Double2 testable = _mm_and_pd (_mm_and_pd (boundHolds, _mm_cmple_pd (minOf (both (controlVoltageLimit), K * top), dischargeLimit)),
+                                             _mm_cmpge_pd (bound, lo));
+        Double2 vAtBound;
+        const Double2 settled = _mm_and_pd (_mm_and_pd (active, testable), _mm_xor_pd (holdsAt (bound, vAtBound), active));
+        known = _mm_or_pd (known, settled);
+        active = _mm_andnot_pd (settled, active);
+    };
+
+    stopWhereKnown();
+    if (_mm_movemask_pd (active) != 0)
+        stopWhereSettled();
+
     for (int step = 0; step < maxBisectionSteps; step += 2)
     {
         if (step > 0)
+        {
             active = _mm_and_pd (active, _mm_cmpgt_pd (hi - lo, tolerance));
-        stopWhereKnown();
+            stopWhereKnown();
+        }
 
         if (_mm_movemask_pd (active) == 0)
             break;
@@ -334,7 +353,7 @@ forcedinline PairCircuitOutput runCircuit (PairLoop& ch, const Settings& set, co
 
     // 5., 7. and 8.
     const Double2 restingAttack = (one - c1) * attackStart;
-    const Double2 u = solve<MidpointRule> (magnitude (s), ch.bisectionGain, one + c1, restingAttack, set.indexScale, set.vcaGain, discharged);
+    const Double2 u = solve<MidpointRule> (magnitude (s), ch.bisectionGain, ch.inverseGain, one + c1, restingAttack, set.indexScale, set.vcaGain, discharged);
     const Double2 attackNext = c1 * u + restingAttack;
 
     // 9. and 10.
