@@ -167,7 +167,8 @@ inline bool settledByOneTest (const SolveInputs& in, double lo, double hi) noexc
 
     // the last width, whether the tolerance or the count of steps ends it, with room for rounding
     const double finalWidth = std::max (bisectionTolerance, (hi - lo) * 0x1p-20) * 1.01;
-    const double top = in.dischargeLimit * in.inverseK;
+    // a hair below -discharged / K, so that K * top, rounded, stays at most -discharged
+    const double top = in.dischargeLimit * in.inverseK * (1.0 - 0x1p-49);
     const double bound = top - finalWidth;
 
     if (! (in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit && bound >= lo))

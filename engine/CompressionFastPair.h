@@ -207,7 +207,7 @@ forcedinline Double2 solve (Double2 a, Double2 K, Double2 inverseK, Double2 oneP
     // settledByOneTest
     auto stopWhereSettled = [&] {
         const Double2 finalWidth = maxOf (tolerance, (hi - lo) * both (0x1p-20)) * both (1.01);
-        const Double2 top = dischargeLimit * inverseK;
+        const Double2 top = dischargeLimit * inverseK * both (1.0 - 0x1p-49);
         const Double2 bound = top - finalWidth;
         const Double2 testable = _mm_and_pd (_mm_and_pd (boundHolds, _mm_cmple_pd (minOf (both (controlVoltageLimit), K * top), dischargeLimit)),
                                              _mm_cmpge_pd (bound, lo));
