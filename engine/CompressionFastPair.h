@@ -218,8 +218,11 @@ forcedinline Double2 solve (Double2 a, Double2 K, Double2 inverseK, Double2 oneP
     };
 
     stopWhereKnown();
-    if (_mm_movemask_pd (active) != 0)
-        stopWhereSettled();
+    stopWhereSettled();
+
+    // most solves end here: answered by a branch, not by a select that would wait for the tests
+    if (_mm_movemask_pd (active) == 0)
+        return discharged;
 
     for (int step = 0; step < maxBisectionSteps; step += 2)
     {
