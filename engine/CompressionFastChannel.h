@@ -135,6 +135,7 @@ struct SolveInputs
     double indexScale;
     const float* vcaGain;
     bool boundHolds;        // K >= 0: v cannot rise above min (limit, K * hi)
+    double discharged;
     double dischargeLimit;  // -discharged
     double inverseK;        // about 1 / K, or 0
 };
@@ -178,19 +179,15 @@ inline bool settledByOneTest (const SolveInputs& in, double lo, double hi) noexc
     return ! holdsAt (bound, in, v);
 }
 
-struct SolveResult
-{
-    double v;
-    bool answerIsDischarged; // min (discharged, -v) is known to be discharged
-};
-
 /** The reference's bisection, with the same midpoints and decisions, two
     steps at a time: the second step's two possible midpoints are known
     before the first step's test ends, so all three tests run side by side
     and the chain of table loads is half as long. (Three steps at a time, with
-    seven tests, measured slower.) */
+    seven tests, measured slower.) Gives what the reference makes of it, the
+    hold voltage min (discharged, -v), and returns at once where that is
+    known to be the discharged voltage. */
 template <typename MidpointRule>
-inline SolveResult solve (const SolveInputs& in) noexcept
+inline double solve (const SolveInputs& in) noexcept
 {
     using namespace CompressionCircuit;
 
@@ -203,11 +200,9 @@ inline SolveResult solve (const SolveInputs& in) noexcept
         return in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit;
     };
 
-    if (dischargedIsKnown (hi))
-        return { v, true };
-
-    if (settledByOneTest (in, lo, hi))
-        return { v, true };
+    // both taken before one branch, which most solves end at
+    if (dischargedIsKnown (hi) | settledByOneTest (in, lo, hi))
+        return in.discharged;
 
     for (int step = 0; step < maxBisectionSteps; step += 2)
     {
@@ -215,7 +210,7 @@ inline SolveResult solve (const SolveInputs& in) noexcept
             break;
 
         if (step > 0 && dischargedIsKnown (hi))
-            return { v, true };
+            return in.discharged;
 
         const double mid = MidpointRule::of (lo, hi);
         const double midIfBelow = MidpointRule::of (mid, hi);
@@ -236,7 +231,7 @@ inline SolveResult solve (const SolveInputs& in) noexcept
             break;
 
         if (dischargedIsKnown (hi))
-            return { v, true };
+            return in.discharged;
 
         const double next = below ? midIfBelow : midIfAbove;
         const bool nextBelow = below ? belowNext : belowOther;
@@ -245,7 +240,7 @@ inline SolveResult solve (const SolveInputs& in) noexcept
         v = below ? vIfBelow : vIfAbove;
     }
 
-    return { v, false };
+    return std::min (in.discharged, -v);
 }
 
 /** One channel's sample: the reference's processChannelSampleReference, step
@@ -312,11 +307,10 @@ inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, 
     // -discharged the answer is known to be discharged.
     const double restingAttack = (1.0 - c1) * attackStart;
     const SolveInputs solveInputs { std::abs (s), ch.bisectionGain, 1.0 + c1, restingAttack, indexScale, set.vcaGain,
-                                    ch.bisectionGain >= 0.0, -discharged, ch.inverseGain };
-    const auto [v, answerIsDischarged] = solve<MidpointRule> (solveInputs);
+                                    ch.bisectionGain >= 0.0, discharged, -discharged, ch.inverseGain };
 
     // 7. and 8. hold and attack capacitors
-    const double u = answerIsDischarged ? discharged : std::min (discharged, -v);
+    const double u = solve<MidpointRule> (solveInputs);
     const double attackNext = c1 * u + restingAttack;
 
     // 9. and 10. the FET sets the gain stage, whose side-chain pass follows
