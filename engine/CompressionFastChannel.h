@@ -49,6 +49,9 @@ struct ChannelLoop
     double sidechainGain;   // gB * inGain * sidechainRatio
     double kneeLimit;
     double inverseGain;     // 1 / bisectionGain where that is positive, else 0: only ever a first guess
+    double cellsPerVolt;    // of the midpoint, in the gain table, below the control voltage limit; a guess's
+    double saturatingMid;   // where K * mid reaches the control voltage limit, about; a guess's
+    double thresholdGain = 0.0; // the last threshold found over its |s|, where the next guess starts
 
     void take (const KRVZelkCompressionChannel& ch, const KRVZelkCompression& compressor) noexcept
     {
@@ -80,6 +83,8 @@ struct ChannelLoop
         bisectionGain = sidechainRatio * inGain * gB;
         sidechainGain = gB * inGain * sidechainRatio;
         inverseGain = bisectionGain > 0.0 ? 1.0 / bisectionGain : 0.0;
+        cellsPerVolt = (1.0 + attackCoef) * bisectionGain * 0.5 * -compressor.tableScale;
+        saturatingMid = CompressionCircuit::controlVoltageLimit * inverseGain;
         kneeLimit = 0.0;
         if (compressor.highRatio && sidechainRatio * inGain > 0.0)
             kneeLimit = CompressionCircuit::kneeVoltage / (gB * sidechainRatio * inGain * CompressionCircuit::maxVcaGain);
@@ -138,6 +143,7 @@ struct SolveInputs
     double discharged;
     double dischargeLimit;  // -discharged
     double inverseK;        // about 1 / K, or 0
+    double cellsPerVolt, saturatingMid, holdStart; // for the threshold's guess alone
 };
 
 /** The reference's test at one midpoint, operation for operation; v
@@ -179,6 +185,123 @@ inline bool settledByOneTest (const SolveInputs& in, double lo, double hi) noexc
     return ! holdsAt (bound, in, v);
 }
 
+/** A close guess at the threshold m* where the test turns false, or false
+    where none is found: correct or not, it changes no result, since the
+    bisection replayed against it is checked.
+
+    Below the control voltage limit the table index rises with mid by
+    cellsPerVolt, so a table cell j spans mids from start (j) to start (j + 1),
+    and in it the test holds while mid <= g[j] * a. The threshold is then the
+    least over the cells of max (start (j), g[j] * a). Newton's method on the
+    table's slope finds the cell, from the gain at the last threshold
+    (thresholdGain) or, with none, from the hold voltage; the least is taken
+    over four cells around it, which must show the threshold between them.
+    Above the limit the index stays put, and there the threshold is
+    max (saturatingMid, g * a). */
+inline bool guessThreshold (const SolveInputs& in, double thresholdGain, double& guess) noexcept
+{
+    using namespace CompressionCircuit;
+
+    const double a = in.a;
+    if (! (in.K > 0.0 && a > 0.0 && a < 1e300))
+        return false;
+
+    const double lo = minVcaGain * a, hi = maxVcaGain * a;
+    const float* gain = in.vcaGain;
+    const double cellsPerVolt = in.cellsPerVolt, voltsPerCell = 1.0 / cellsPerVolt;
+    const double restingCells = in.restingAttack * 0.5 * in.indexScale;
+
+    auto cellOf = [&] (double mid) { return (in.onePlusC1 * std::min (controlVoltageLimit, in.K * mid) - in.restingAttack) * 0.5 * in.indexScale; };
+    auto start = [&] (int cell) { return (cell + restingCells) * voltsPerCell; };
+    auto gainAt = [gain] (int cell) { return static_cast<double> (gain[cell]); };
+    auto saturated = [&] {
+        guess = std::max (in.saturatingMid, gainAt (static_cast<int> (KRVZelkCompression::tableIndex (cellOf (hi)))) * a);
+        return true;
+    };
+
+    constexpr int span = 8; // cells each side for the slope
+    double mid = std::clamp (thresholdGain > 0.0 ? thresholdGain * a : -in.holdStart * in.inverseK, lo, hi);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        if (mid >= in.saturatingMid)
+            return saturated();
+
+        const double at = cellOf (mid);
+        if (! (at >= span + 1 && at < KRVZelkCompression::tableSize - span - 2))
+            return false;
+
+        const int cell = static_cast<int> (at);
+        if (round > 0 && std::abs (gainAt (cell) * a - mid) <= 2.0 * voltsPerCell)
+            break; // close enough for the four cells
+
+        const double slope = (gainAt (cell + span) - gainAt (cell - span)) * (0.5 / span);
+        const double linear = gainAt (cell) + slope * (at - (cell + 0.5));
+        mid = std::clamp (mid + (linear * a - mid) / (1.0 - a * slope * cellsPerVolt), lo, hi);
+    }
+
+    if (mid >= in.saturatingMid)
+        return saturated();
+
+    const double at = cellOf (mid);
+    if (! (at >= 2.0 && at < KRVZelkCompression::tableSize - 4))
+        return false;
+
+    const int cell = static_cast<int> (at);
+    if (! (start (cell + 3) < in.saturatingMid))
+        return false;
+
+    guess = std::max (start (cell - 1), gainAt (cell - 1) * a);
+    for (int j = cell; j <= cell + 2; ++j)
+        guess = std::min (guess, std::max (start (j), gainAt (j) * a));
+
+    // cells below hold g * a no lower, cells above start higher
+    return gainAt (cell - 1) * a >= guess && start (cell + 3) > guess;
+}
+
+/** The reference's bisection with each test replaced by mid <= guess, then
+    checked: the test is monotone, so if the highest midpoint taken as below
+    the threshold and the lowest taken as above it test as they were taken,
+    every step was the reference's. Gives the answer where that holds. */
+template <typename MidpointRule>
+inline bool replayAgainst (double guess, const SolveInputs& in, double& answer) noexcept
+{
+    using namespace CompressionCircuit;
+
+    double lo = minVcaGain * in.a;
+    double hi = maxVcaGain * in.a;
+    double v = 0.0;
+    bool anyBelow = false, anyAbove = false, discharged = false;
+
+    for (int step = 0; step < maxBisectionSteps; ++step)
+    {
+        if (step > 0 && ! (hi - lo > bisectionTolerance))
+            break;
+
+        if (in.boundHolds && std::min (controlVoltageLimit, in.K * hi) <= in.dischargeLimit)
+        {
+            discharged = true;
+            break;
+        }
+
+        const double mid = MidpointRule::of (lo, hi);
+        v = std::min (controlVoltageLimit, in.K * mid);
+
+        const bool below = mid <= guess;
+        lo = below ? mid : lo;
+        hi = below ? hi : mid;
+        anyBelow = anyBelow || below;
+        anyAbove = anyAbove || ! below;
+    }
+
+    double tried;
+    if ((anyBelow && ! holdsAt (lo, in, tried)) || (anyAbove && holdsAt (hi, in, tried)))
+        return false;
+
+    answer = discharged ? in.discharged : std::min (in.discharged, -v);
+    return true;
+}
+
 /** The reference's bisection, with the same midpoints and decisions, two
     steps at a time: the second step's two possible midpoints are known
     before the first step's test ends, so all three tests run side by side
@@ -187,7 +310,7 @@ inline bool settledByOneTest (const SolveInputs& in, double lo, double hi) noexc
     hold voltage min (discharged, -v), and returns at once where that is
     known to be the discharged voltage. */
 template <typename MidpointRule>
-inline double solve (const SolveInputs& in) noexcept
+inline double solve (const SolveInputs& in, double& thresholdGain) noexcept
 {
     using namespace CompressionCircuit;
 
@@ -203,6 +326,15 @@ inline double solve (const SolveInputs& in) noexcept
     // both taken before one branch, which most solves end at
     if (dischargedIsKnown (hi) | settledByOneTest (in, lo, hi))
         return in.discharged;
+
+    // the rest solve to the end, mostly by a replay with no table look-ups on its path
+    double guess, answer;
+    if (guessThreshold (in, thresholdGain, guess))
+    {
+        thresholdGain = guess / in.a;
+        if (replayAgainst<MidpointRule> (guess, in, answer))
+            return answer;
+    }
 
     for (int step = 0; step < maxBisectionSteps; step += 2)
     {
@@ -307,10 +439,11 @@ inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, 
     // -discharged the answer is known to be discharged.
     const double restingAttack = (1.0 - c1) * attackStart;
     const SolveInputs solveInputs { std::abs (s), ch.bisectionGain, 1.0 + c1, restingAttack, indexScale, set.vcaGain,
-                                    ch.bisectionGain >= 0.0, discharged, -discharged, ch.inverseGain };
+                                    ch.bisectionGain >= 0.0, discharged, -discharged, ch.inverseGain,
+                                    ch.cellsPerVolt, ch.saturatingMid, holdStart };
 
     // 7. and 8. hold and attack capacitors
-    const double u = solve<MidpointRule> (solveInputs);
+    const double u = solve<MidpointRule> (solveInputs, ch.thresholdGain);
     const double attackNext = c1 * u + restingAttack;
 
     // 9. and 10. the FET sets the gain stage, whose side-chain pass follows

@@ -115,6 +115,8 @@ struct PairLoop
     Double2 seriesResistance, leakResistance, dividerRatio, diodeDrop;
     Double2 gainReductionDb, meterCoef;
     Double2 bisectionGain, sidechainGain, kneeLimit, inverseGain;
+    Double2 cellsPerVolt, saturatingMid;
+    double thresholdGain[2];
 
     PairLoop() = default;
     PairLoop (const ChannelLoop& a, const ChannelLoop& b) noexcept
@@ -133,7 +135,9 @@ struct PairLoop
           dividerRatio (pair (a.dividerRatio, b.dividerRatio)), diodeDrop (pair (a.diodeDrop, b.diodeDrop)),
           gainReductionDb (pair (a.gainReductionDb, b.gainReductionDb)), meterCoef (pair (a.meterCoef, b.meterCoef)),
           bisectionGain (pair (a.bisectionGain, b.bisectionGain)), sidechainGain (pair (a.sidechainGain, b.sidechainGain)),
-          kneeLimit (pair (a.kneeLimit, b.kneeLimit)), inverseGain (pair (a.inverseGain, b.inverseGain))
+          kneeLimit (pair (a.kneeLimit, b.kneeLimit)), inverseGain (pair (a.inverseGain, b.inverseGain)),
+          cellsPerVolt (pair (a.cellsPerVolt, b.cellsPerVolt)), saturatingMid (pair (a.saturatingMid, b.saturatingMid)),
+          thresholdGain { a.thresholdGain, b.thresholdGain }
     {
     }
 
@@ -171,9 +175,16 @@ struct PairLoop
 
 /** solve, both lanes at once: each lane takes its own steps and stops where
     its reference would, the other lane's further steps leaving it as it is. */
+/** What a threshold's guess needs beyond the solve's own inputs. */
+struct GuessInputs
+{
+    Double2 cellsPerVolt, saturatingMid, holdStart;
+    double* thresholdGain; // the two lanes'
+};
+
 template <typename MidpointRule>
 forcedinline Double2 solve (Double2 a, Double2 K, Double2 inverseK, Double2 onePlusC1, Double2 restingAttack, double indexScale,
-                      const float* vcaGain, Double2 discharged) noexcept
+                      const float* vcaGain, Double2 discharged, const GuessInputs& forGuess) noexcept
 {
     using namespace CompressionCircuit;
 
@@ -221,8 +232,72 @@ forcedinline Double2 solve (Double2 a, Double2 K, Double2 inverseK, Double2 oneP
     stopWhereSettled();
 
     // most solves end here: answered by a branch, not by a select that would wait for the tests
-    if (_mm_movemask_pd (active) == 0)
+    const int unknown = _mm_movemask_pd (active);
+    if (unknown == 0)
         return discharged;
+
+    // the rest solve to the end, mostly by a replay with no table look-ups on its path:
+    // each lane guesses its threshold as guessThreshold does, then the two replay side by side
+    alignas (16) double guesses[2] {};
+    Double2 guessed = _mm_setzero_pd();
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        if ((unknown & (1 << lane)) == 0)
+            continue;
+
+        auto laneOf = [lane] (Double2 x) { return lane == 0 ? first (x) : second (x); };
+        const SolveInputs in { laneOf (a), laneOf (K), laneOf (onePlusC1), laneOf (restingAttack), indexScale, vcaGain,
+                               laneOf (K) >= 0.0, laneOf (discharged), laneOf (dischargeLimit), laneOf (inverseK),
+                               laneOf (forGuess.cellsPerVolt), laneOf (forGuess.saturatingMid), laneOf (forGuess.holdStart) };
+        double& thresholdGain = forGuess.thresholdGain[lane];
+        if (guessThreshold (in, thresholdGain, guesses[lane]))
+        {
+            thresholdGain = guesses[lane] / in.a;
+            guessed = _mm_or_pd (guessed, lane == 0 ? _mm_castsi128_pd (_mm_set_epi32 (0, 0, -1, -1))
+                                                    : _mm_castsi128_pd (_mm_set_epi32 (-1, -1, 0, 0)));
+        }
+    }
+
+    Double2 verified = _mm_setzero_pd(), replayed = _mm_setzero_pd();
+    if (_mm_movemask_pd (guessed) != 0)
+    {
+        // replayAgainst in lanes
+        const Double2 guess = _mm_load_pd (guesses);
+        Double2 going = guessed, anyBelow = _mm_setzero_pd(), anyAbove = _mm_setzero_pd(), exited = _mm_setzero_pd();
+        Double2 replayLo = lo, replayHi = hi, replayV = v;
+
+        for (int step = 0; step < maxBisectionSteps; ++step)
+        {
+            if (step > 0)
+                going = _mm_and_pd (going, _mm_cmpgt_pd (replayHi - replayLo, tolerance));
+
+            const Double2 exits = _mm_and_pd (going, dischargedIsKnown (replayHi));
+            exited = _mm_or_pd (exited, exits);
+            going = _mm_andnot_pd (exits, going);
+
+            if (_mm_movemask_pd (going) == 0)
+                break;
+
+            const Double2 mid = MidpointRule::of (replayLo, replayHi);
+            const Double2 below = _mm_cmple_pd (mid, guess);
+            const Double2 takenBelow = _mm_and_pd (going, below), takenAbove = _mm_andnot_pd (below, going);
+            replayLo = select (takenBelow, mid, replayLo);
+            replayHi = select (takenAbove, mid, replayHi);
+            replayV = select (going, minOf (both (controlVoltageLimit), K * mid), replayV);
+            anyBelow = _mm_or_pd (anyBelow, takenBelow);
+            anyAbove = _mm_or_pd (anyAbove, takenAbove);
+        }
+
+        Double2 tried;
+        const Double2 belowHolds = _mm_or_pd (_mm_xor_pd (anyBelow, guessed), holdsAt (replayLo, tried));
+        const Double2 aboveFails = _mm_andnot_pd (_mm_and_pd (anyAbove, holdsAt (replayHi, tried)), guessed);
+        verified = _mm_and_pd (guessed, _mm_and_pd (belowHolds, aboveFails));
+        replayed = select (exited, discharged, minOf (discharged, negated (replayV)));
+
+        active = _mm_andnot_pd (verified, active);
+        if (_mm_movemask_pd (active) == 0)
+            return select (known, discharged, replayed);
+    }
 
     for (int step = 0; step < maxBisectionSteps; step += 2)
     {
@@ -258,7 +333,7 @@ forcedinline Double2 solve (Double2 a, Double2 K, Double2 inverseK, Double2 oneP
         v = select (active, select (below, vIfBelow, vIfAbove), v);
     }
 
-    return select (known, discharged, minOf (discharged, negated (v)));
+    return select (known, discharged, select (verified, replayed, minOf (discharged, negated (v))));
 }
 
 /** What a sample brings into the circuit: the side-chain input and the
@@ -356,7 +431,8 @@ forcedinline PairCircuitOutput runCircuit (PairLoop& ch, const Settings& set, co
 
     // 5., 7. and 8.
     const Double2 restingAttack = (one - c1) * attackStart;
-    const Double2 u = solve<MidpointRule> (magnitude (s), ch.bisectionGain, ch.inverseGain, one + c1, restingAttack, set.indexScale, set.vcaGain, discharged);
+    const Double2 u = solve<MidpointRule> (magnitude (s), ch.bisectionGain, ch.inverseGain, one + c1, restingAttack, set.indexScale, set.vcaGain, discharged,
+                                           { ch.cellsPerVolt, ch.saturatingMid, holdStart, ch.thresholdGain });
     const Double2 attackNext = c1 * u + restingAttack;
 
     // 9. and 10.
