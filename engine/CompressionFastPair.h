@@ -173,57 +173,115 @@ struct PairLoop
     }
 };
 
-/** solve, both lanes at once: each lane takes its own steps and stops where
-    its reference would, the other lane's further steps leaving it as it is. */
-/** What a threshold's guess needs beyond the solve's own inputs. */
-struct GuessInputs
+/** SolveInputs of two channels, and guessThreshold's further inputs. */
+struct PairSolveInputs
 {
+    Double2 a, K, inverseK, onePlusC1, restingAttack;
+    double indexScale;
+    const float* vcaGain;
+    Double2 discharged;
     Double2 cellsPerVolt, saturatingMid, holdStart;
-    double* thresholdGain; // the two lanes'
+
+    Double2 boundHolds() const noexcept { return _mm_cmpge_pd (K, _mm_setzero_pd()); }
+    Double2 dischargeLimit() const noexcept { return negated (discharged); }
+
+    SolveInputs lane (int which) const noexcept
+    {
+        auto of = [which] (Double2 x) { return which == 0 ? first (x) : second (x); };
+        return { of (a), of (K), of (onePlusC1), of (restingAttack), indexScale, vcaGain, of (K) >= 0.0,
+                 of (discharged), of (dischargeLimit()), of (inverseK), of (cellsPerVolt), of (saturatingMid), of (holdStart) };
+    }
 };
 
+/** holdsAt in both lanes. */
+forcedinline Double2 holdsAt (Double2 mid, const PairSolveInputs& in, Double2& v) noexcept
+{
+    v = minOf (both (CompressionCircuit::controlVoltageLimit), in.K * mid);
+    const Double2 g = lookUp (in.vcaGain, (in.onePlusC1 * v - in.restingAttack) * both (0.5) * both (in.indexScale)); // * 0.5 is / 2 exactly
+    return _mm_cmple_pd (mid, g * in.a); // g * a >= mid
+}
+
+/** Where v can no longer end above -discharged: every later midpoint lies in [lo, top]. */
+forcedinline Double2 dischargedIsKnown (Double2 top, const PairSolveInputs& in) noexcept
+{
+    return _mm_and_pd (in.boundHolds(), _mm_cmple_pd (minOf (both (CompressionCircuit::controlVoltageLimit), in.K * top), in.dischargeLimit()));
+}
+
+/** replayAgainst in the lanes of the mask lanes; verified receives those
+    whose replay checked out, for which the result is the answer. */
 template <typename MidpointRule>
-forcedinline Double2 solve (Double2 a, Double2 K, Double2 inverseK, Double2 onePlusC1, Double2 restingAttack, double indexScale,
-                      const float* vcaGain, Double2 discharged, const GuessInputs& forGuess) noexcept
+forcedinline Double2 replayAgainst (Double2 guess, Double2 lanes, const PairSolveInputs& in, Double2& verified) noexcept
 {
     using namespace CompressionCircuit;
 
-    const Double2 boundHolds = _mm_cmpge_pd (K, _mm_setzero_pd());
-    const Double2 dischargeLimit = negated (discharged);
+    Double2 lo = both (minVcaGain) * in.a;
+    Double2 hi = both (maxVcaGain) * in.a;
+    Double2 v = _mm_setzero_pd();
+    Double2 going = lanes, anyBelow = _mm_setzero_pd(), anyAbove = _mm_setzero_pd(), discharged = _mm_setzero_pd();
+
+    for (int step = 0; step < maxBisectionSteps; ++step)
+    {
+        if (step > 0)
+            going = _mm_and_pd (going, _mm_cmpgt_pd (hi - lo, both (bisectionTolerance)));
+
+        const Double2 exits = _mm_and_pd (going, dischargedIsKnown (hi, in));
+        discharged = _mm_or_pd (discharged, exits);
+        going = _mm_andnot_pd (exits, going);
+
+        if (_mm_movemask_pd (going) == 0)
+            break;
+
+        const Double2 mid = MidpointRule::of (lo, hi);
+        const Double2 below = _mm_cmple_pd (mid, guess);
+        const Double2 takenBelow = _mm_and_pd (going, below), takenAbove = _mm_andnot_pd (below, going);
+        lo = select (takenBelow, mid, lo);
+        hi = select (takenAbove, mid, hi);
+        v = select (going, minOf (both (controlVoltageLimit), in.K * mid), v);
+        anyBelow = _mm_or_pd (anyBelow, takenBelow);
+        anyAbove = _mm_or_pd (anyAbove, takenAbove);
+    }
+
+    Double2 tried;
+    const Double2 belowHolds = _mm_or_pd (_mm_xor_pd (anyBelow, lanes), holdsAt (lo, in, tried));
+    const Double2 aboveFails = _mm_andnot_pd (_mm_and_pd (anyAbove, holdsAt (hi, in, tried)), lanes);
+    verified = _mm_and_pd (lanes, _mm_and_pd (belowHolds, aboveFails));
+    return select (discharged, in.discharged, minOf (in.discharged, negated (v)));
+}
+
+/** solve, both lanes at once: each lane takes its own steps and stops where
+    its reference would, the other lane's further steps leaving it as it is.
+    thresholdGain holds the two lanes'. */
+template <typename MidpointRule>
+forcedinline Double2 solve (const PairSolveInputs& in, double* thresholdGain) noexcept
+{
+    using namespace CompressionCircuit;
+
     const Double2 tolerance = both (bisectionTolerance);
+    const Double2 discharged = in.discharged;
 
-    auto dischargedIsKnown = [&] (Double2 top) {
-        return _mm_and_pd (boundHolds, _mm_cmple_pd (minOf (both (controlVoltageLimit), K * top), dischargeLimit));
-    };
-
-    auto holdsAt = [&] (Double2 mid, Double2& v) {
-        v = minOf (both (controlVoltageLimit), K * mid);
-        const Double2 g = lookUp (vcaGain, (onePlusC1 * v - restingAttack) * both (0.5) * both (indexScale)); // * 0.5 is / 2 exactly
-        return _mm_cmple_pd (mid, g * a); // g * a >= mid
-    };
-
-    Double2 lo = both (minVcaGain) * a;
-    Double2 hi = both (maxVcaGain) * a;
+    Double2 lo = both (minVcaGain) * in.a;
+    Double2 hi = both (maxVcaGain) * in.a;
     Double2 v = _mm_setzero_pd();
     Double2 active = _mm_castsi128_pd (_mm_set1_epi32 (-1));
     Double2 known = _mm_setzero_pd();
 
     // a lane that stops here is known to be discharged when its bound says so
     auto stopWhereKnown = [&] {
-        const Double2 exits = _mm_and_pd (active, dischargedIsKnown (hi));
+        const Double2 exits = _mm_and_pd (active, dischargedIsKnown (hi, in));
         known = _mm_or_pd (known, exits);
         active = _mm_andnot_pd (exits, active);
     };
 
     // settledByOneTest
     auto stopWhereSettled = [&] {
+        const Double2 limit = in.dischargeLimit();
         const Double2 finalWidth = maxOf (tolerance, (hi - lo) * both (0x1p-20)) * both (1.01);
-        const Double2 top = dischargeLimit * inverseK * both (1.0 - 0x1p-49);
+        const Double2 top = limit * in.inverseK * both (1.0 - 0x1p-49);
         const Double2 bound = top - finalWidth;
-        const Double2 testable = _mm_and_pd (_mm_and_pd (boundHolds, _mm_cmple_pd (minOf (both (controlVoltageLimit), K * top), dischargeLimit)),
+        const Double2 testable = _mm_and_pd (_mm_and_pd (in.boundHolds(), _mm_cmple_pd (minOf (both (controlVoltageLimit), in.K * top), limit)),
                                              _mm_cmpge_pd (bound, lo));
         Double2 vAtBound;
-        const Double2 settled = _mm_and_pd (_mm_and_pd (active, testable), _mm_xor_pd (holdsAt (bound, vAtBound), active));
+        const Double2 settled = _mm_and_pd (_mm_and_pd (active, testable), _mm_xor_pd (holdsAt (bound, in, vAtBound), active));
         known = _mm_or_pd (known, settled);
         active = _mm_andnot_pd (settled, active);
     };
@@ -237,63 +295,25 @@ forcedinline Double2 solve (Double2 a, Double2 K, Double2 inverseK, Double2 oneP
         return discharged;
 
     // the rest solve to the end, mostly by a replay with no table look-ups on its path:
-    // each lane guesses its threshold as guessThreshold does, then the two replay side by side
+    // each lane guesses its threshold on its own, then the two replay side by side
     alignas (16) double guesses[2] {};
-    Double2 guessed = _mm_setzero_pd();
+    alignas (16) int64_t guessedLanes[2] {};
     for (int lane = 0; lane < 2; ++lane)
-    {
-        if ((unknown & (1 << lane)) == 0)
-            continue;
-
-        auto laneOf = [lane] (Double2 x) { return lane == 0 ? first (x) : second (x); };
-        const SolveInputs in { laneOf (a), laneOf (K), laneOf (onePlusC1), laneOf (restingAttack), indexScale, vcaGain,
-                               laneOf (K) >= 0.0, laneOf (discharged), laneOf (dischargeLimit), laneOf (inverseK),
-                               laneOf (forGuess.cellsPerVolt), laneOf (forGuess.saturatingMid), laneOf (forGuess.holdStart) };
-        double& thresholdGain = forGuess.thresholdGain[lane];
-        if (guessThreshold (in, thresholdGain, guesses[lane]))
+        if ((unknown & (1 << lane)) != 0)
         {
-            thresholdGain = guesses[lane] / in.a;
-            guessed = _mm_or_pd (guessed, lane == 0 ? _mm_castsi128_pd (_mm_set_epi32 (0, 0, -1, -1))
-                                                    : _mm_castsi128_pd (_mm_set_epi32 (-1, -1, 0, 0)));
+            const SolveInputs laneInputs = in.lane (lane);
+            if (guessThreshold (laneInputs, thresholdGain[lane], guesses[lane]))
+            {
+                thresholdGain[lane] = guesses[lane] / laneInputs.a;
+                guessedLanes[lane] = -1;
+            }
         }
-    }
 
+    const Double2 guessed = _mm_load_pd (reinterpret_cast<const double*> (guessedLanes));
     Double2 verified = _mm_setzero_pd(), replayed = _mm_setzero_pd();
     if (_mm_movemask_pd (guessed) != 0)
     {
-        // replayAgainst in lanes
-        const Double2 guess = _mm_load_pd (guesses);
-        Double2 going = guessed, anyBelow = _mm_setzero_pd(), anyAbove = _mm_setzero_pd(), exited = _mm_setzero_pd();
-        Double2 replayLo = lo, replayHi = hi, replayV = v;
-
-        for (int step = 0; step < maxBisectionSteps; ++step)
-        {
-            if (step > 0)
-                going = _mm_and_pd (going, _mm_cmpgt_pd (replayHi - replayLo, tolerance));
-
-            const Double2 exits = _mm_and_pd (going, dischargedIsKnown (replayHi));
-            exited = _mm_or_pd (exited, exits);
-            going = _mm_andnot_pd (exits, going);
-
-            if (_mm_movemask_pd (going) == 0)
-                break;
-
-            const Double2 mid = MidpointRule::of (replayLo, replayHi);
-            const Double2 below = _mm_cmple_pd (mid, guess);
-            const Double2 takenBelow = _mm_and_pd (going, below), takenAbove = _mm_andnot_pd (below, going);
-            replayLo = select (takenBelow, mid, replayLo);
-            replayHi = select (takenAbove, mid, replayHi);
-            replayV = select (going, minOf (both (controlVoltageLimit), K * mid), replayV);
-            anyBelow = _mm_or_pd (anyBelow, takenBelow);
-            anyAbove = _mm_or_pd (anyAbove, takenAbove);
-        }
-
-        Double2 tried;
-        const Double2 belowHolds = _mm_or_pd (_mm_xor_pd (anyBelow, guessed), holdsAt (replayLo, tried));
-        const Double2 aboveFails = _mm_andnot_pd (_mm_and_pd (anyAbove, holdsAt (replayHi, tried)), guessed);
-        verified = _mm_and_pd (guessed, _mm_and_pd (belowHolds, aboveFails));
-        replayed = select (exited, discharged, minOf (discharged, negated (replayV)));
-
+        replayed = replayAgainst<MidpointRule> (_mm_load_pd (guesses), guessed, in, verified);
         active = _mm_andnot_pd (verified, active);
         if (_mm_movemask_pd (active) == 0)
             return select (known, discharged, replayed);
@@ -315,9 +335,9 @@ forcedinline Double2 solve (Double2 a, Double2 K, Double2 inverseK, Double2 oneP
         const Double2 midIfAbove = MidpointRule::of (lo, mid);
 
         Double2 vAtMid, vIfBelow, vIfAbove;
-        const Double2 below = holdsAt (mid, vAtMid);
-        const Double2 belowNext = holdsAt (midIfBelow, vIfBelow);
-        const Double2 belowOther = holdsAt (midIfAbove, vIfAbove);
+        const Double2 below = holdsAt (mid, in, vAtMid);
+        const Double2 belowNext = holdsAt (midIfBelow, in, vIfBelow);
+        const Double2 belowOther = holdsAt (midIfAbove, in, vIfAbove);
 
         lo = select (active, select (below, mid, lo), lo);
         hi = select (active, select (below, hi, mid), hi);
@@ -431,8 +451,9 @@ forcedinline PairCircuitOutput runCircuit (PairLoop& ch, const Settings& set, co
 
     // 5., 7. and 8.
     const Double2 restingAttack = (one - c1) * attackStart;
-    const Double2 u = solve<MidpointRule> (magnitude (s), ch.bisectionGain, ch.inverseGain, one + c1, restingAttack, set.indexScale, set.vcaGain, discharged,
-                                           { ch.cellsPerVolt, ch.saturatingMid, holdStart, ch.thresholdGain });
+    const PairSolveInputs solveInputs { magnitude (s), ch.bisectionGain, ch.inverseGain, one + c1, restingAttack, set.indexScale, set.vcaGain,
+                                        discharged, ch.cellsPerVolt, ch.saturatingMid, holdStart };
+    const Double2 u = solve<MidpointRule> (solveInputs, ch.thresholdGain);
     const Double2 attackNext = c1 * u + restingAttack;
 
     // 9. and 10.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -286,6 +287,188 @@ TEST (FastLoopDifferential, CatchesALoopThatDiffersOnlyInRounding)
 {
     EXPECT_NE (firstDifference<NearlyTheMidpoint> ({ 44100.0, 2 }, 2.0, 1u), "");
 }
+
+// The solve's short cuts one by one, on inputs drawn far more widely than a
+// signal reaches: the one test at the bound, and the replay against guesses
+// near the threshold and far from it, each against the whole bisection.
+struct SolveCase
+{
+    CompressionFastLoop::SolveInputs in;
+    double threshold; // the least midpoint at which the test fails
+};
+
+double wholeBisection (const CompressionFastLoop::SolveInputs& in)
+{
+    using namespace CompressionCircuit;
+    double lo = minVcaGain * in.a, hi = maxVcaGain * in.a, v = 0.0;
+
+    for (int step = 0; step < maxBisectionSteps; ++step)
+    {
+        if (step > 0 && ! (hi - lo > bisectionTolerance))
+            break;
+
+        const double mid = (hi + lo) / 2.0;
+        (CompressionFastLoop::holdsAt (mid, in, v) ? lo : hi) = mid;
+    }
+
+    return std::min (in.discharged, -v);
+}
+
+std::vector<SolveCase> solveCases (const KRVZelkCompression& tables, int count)
+{
+    std::mt19937 random (99);
+    auto uniform = [&random] (double from, double to) { return std::uniform_real_distribution<double> (from, to) (random); };
+    std::vector<SolveCase> cases;
+
+    while (static_cast<int> (cases.size()) < count)
+    {
+        const double a = std::pow (10.0, uniform (-4.0, 1.5));
+        const double K = std::pow (10.0, uniform (0.0, 3.0));
+        const double c1 = uniform (0.001, 0.5), attack = uniform (-15.0, 1.0), discharged = uniform (-15.0, 1.0);
+        const double scale = -tables.tableScale;
+        const double inverseK = 1.0 / K;
+        const CompressionFastLoop::SolveInputs in { a, K, 1.0 + c1, (1.0 - c1) * attack, scale, tables.vcaGain.data(), true,
+                                                    discharged, -discharged, inverseK,
+                                                    (1.0 + c1) * K * 0.5 * scale, 15.0 * inverseK, uniform (-15.0, 0.0) };
+
+        // the threshold to the bit, by bisection over the doubles between the bounds
+        double below = CompressionCircuit::minVcaGain * a, above = CompressionCircuit::maxVcaGain * a, tried;
+        if (! CompressionFastLoop::holdsAt (below, in, tried) || CompressionFastLoop::holdsAt (above, in, tried))
+            continue;
+
+        for (;;)
+        {
+            const double middle = below + (above - below) / 2.0;
+            if (middle <= below || middle >= above)
+                break;
+            (CompressionFastLoop::holdsAt (middle, in, tried) ? below : above) = middle;
+        }
+
+        cases.push_back ({ in, above });
+
+        // and hold voltages whose bound falls within a step or two of the threshold, where the margins matter
+        for (const double apart : { -3e-6, -1e-7, 0.0, 1e-7, 1e-6, 3e-6, 6e-6 })
+        {
+            auto near = in;
+            near.discharged = -K * (above + apart);
+            near.dischargeLimit = -near.discharged;
+            cases.push_back ({ near, above });
+        }
+    }
+
+    return cases;
+}
+
+bool sameBits (double x, double y)
+{
+    return std::memcmp (&x, &y, sizeof x) == 0;
+}
+
+const double guessOffsets[] { 0.0, 1e-12, -1e-12, 1e-9, -1e-9, 1e-6, -1e-6, 1e-3, -1e-3, 0.3, -0.3 };
+const double startingGains[] { 0.0, 2.0, 40.0 }; // and the threshold's own
+
+TEST (FastLoopDifferential, EachShortCutOfTheSolveGivesTheWholeBisectionsAnswer)
+{
+    using namespace CompressionFastLoop;
+    const auto tables = std::make_unique<KRVZelkCompression>();
+    const auto cases = solveCases (*tables, 40000);
+    const auto count = static_cast<int> (cases.size());
+
+    int settled = 0, replayed = 0, refused = 0, guessedWell = 0;
+    for (const auto& [in, threshold] : cases)
+    {
+        const double expected = wholeBisection (in);
+        const double lo = CompressionCircuit::minVcaGain * in.a, hi = CompressionCircuit::maxVcaGain * in.a;
+
+        if (settledByOneTest (in, lo, hi))
+        {
+            ++settled;
+            ASSERT_EQ (in.discharged, expected) << "a " << in.a << " K " << in.K;
+        }
+
+        // near the threshold the replay takes the reference's path; far from it the check must refuse it
+        for (const double offset : guessOffsets)
+        {
+            double answer = 0.0;
+            if (replayAgainst<Midpoint> (threshold * (1.0 + offset), in, answer))
+            {
+                ++replayed;
+                ASSERT_TRUE (sameBits (answer, expected)) << "a " << in.a << " K " << in.K << " offset " << offset;
+            }
+            else
+                ++refused;
+        }
+
+        double guess = 0.0, answer = 0.0;
+        guessedWell += guessThreshold (in, 0.0, guess) && replayAgainst<Midpoint> (guess, in, answer);
+
+        for (const double startingGain : startingGains)
+        {
+            double thresholdGain = startingGain > 0.0 ? startingGain : threshold / in.a;
+            ASSERT_TRUE (sameBits (solve<Midpoint> (in, thresholdGain), expected)) << "a " << in.a << " K " << in.K << " from " << startingGain;
+        }
+    }
+
+    // every path was taken, and the check refused the guesses far off
+    EXPECT_GT (settled, count / 10);
+    EXPECT_GT (replayed, 5 * count);
+    EXPECT_GT (refused, count);
+    EXPECT_GT (guessedWell, count / 2);
+}
+
+#if TARNIX_LANE_PAIRS
+// The same in the two lanes, each case beside the next.
+TEST (FastLoopDifferential, EachShortCutOfTheSolveInLanesGivesTheWholeBisectionsAnswer)
+{
+    using namespace CompressionFastLoop;
+    using LanePair::Double2, LanePair::pair;
+    const auto tables = std::make_unique<KRVZelkCompression>();
+    const auto cases = solveCases (*tables, 40000);
+
+    int replayed = 0, refused = 0;
+    for (size_t i = 0; i + 1 < cases.size(); ++i)
+    {
+        const auto& x = cases[i].in;
+        const auto& y = cases[i + 1].in;
+        const Lanes::PairSolveInputs in { pair (x.a, y.a), pair (x.K, y.K), pair (x.inverseK, y.inverseK), pair (x.onePlusC1, y.onePlusC1),
+                                          pair (x.restingAttack, y.restingAttack), x.indexScale, x.vcaGain, pair (x.discharged, y.discharged),
+                                          pair (x.cellsPerVolt, y.cellsPerVolt), pair (x.saturatingMid, y.saturatingMid),
+                                          pair (x.holdStart, y.holdStart) };
+        const double expected[] { wholeBisection (x), wholeBisection (y) };
+        const Double2 bothLanes = _mm_castsi128_pd (_mm_set1_epi32 (-1));
+
+        for (const double offset : guessOffsets)
+        {
+            Double2 verified;
+            const Double2 guess = pair (cases[i].threshold * (1.0 + offset), cases[i + 1].threshold * (1.0 - offset));
+            const Double2 answer = Lanes::replayAgainst<Midpoint> (guess, bothLanes, in, verified);
+            const int lanes = _mm_movemask_pd (verified);
+
+            for (int lane = 0; lane < 2; ++lane)
+                if ((lanes & (1 << lane)) != 0)
+                {
+                    ++replayed;
+                    ASSERT_TRUE (sameBits (lane == 0 ? LanePair::first (answer) : LanePair::second (answer), expected[lane]))
+                        << "case " << i + static_cast<size_t> (lane) << " offset " << offset;
+                }
+                else
+                    ++refused;
+        }
+
+        for (const double startingGain : startingGains)
+        {
+            double thresholdGain[] { startingGain > 0.0 ? startingGain : cases[i].threshold / x.a,
+                                     startingGain > 0.0 ? startingGain : cases[i + 1].threshold / y.a };
+            const Double2 answer = Lanes::solve<Midpoint> (in, thresholdGain);
+            ASSERT_TRUE (sameBits (LanePair::first (answer), expected[0])) << "case " << i << " from " << startingGain;
+            ASSERT_TRUE (sameBits (LanePair::second (answer), expected[1])) << "case " << i + 1 << " from " << startingGain;
+        }
+    }
+
+    EXPECT_GT (replayed, 10 * static_cast<int> (cases.size()));
+    EXPECT_GT (refused, 2 * static_cast<int> (cases.size()));
+}
+#endif
 
 // Buffers that overlap: the fast loop reads and writes in the reference's order.
 TEST (FastLoopDifferential, ChannelsSharingOneBufferMeanWhatTheyMeanInTheReference)
