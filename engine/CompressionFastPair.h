@@ -27,11 +27,12 @@ inline Double2 lookUp (const float* table, Double2 scaledVoltage) noexcept
 struct AmpPair
 {
     Double2 gain, last, maxStep, rail;
+    Double2 lowestStep, lowestOutput; // -maxStep and -rail, exactly
 
     AmpPair() = default;
     AmpPair (const OpAmpModel& a, const OpAmpModel& b) noexcept
         : gain (pair (a.gain, b.gain)), last (pair (a.lastOutput, b.lastOutput)), maxStep (pair (a.maxStep, b.maxStep)),
-          rail (pair (a.railVoltage, b.railVoltage))
+          rail (pair (a.railVoltage, b.railVoltage)), lowestStep (negated (maxStep)), lowestOutput (negated (rail))
     {
     }
 
@@ -41,10 +42,10 @@ struct AmpPair
 
         Double2 step = target - last;
         step = minOf (step, maxStep);
-        step = maxOf (step, negated (maxStep));
+        step = maxOf (step, lowestStep);
 
         Double2 y = last + step;
-        y = maxOf (y, negated (rail));
+        y = maxOf (y, lowestOutput);
         y = minOf (y, rail);
 
         last = y;
