@@ -16,8 +16,8 @@
     reach the output, the meters or the state it is formed by the same IEEE
     operations, in the same order, as in processSamplesReference. The speed
     comes from the state held in locals for the block, every step inlined, and
-    the gain-cell solve taken two steps at a time and cut short wherever its
-    answer is already known. */
+    a gain-cell solve cut short wherever its answer is already known, with
+    the rest replayed against a guessed threshold and checked. */
 namespace CompressionFastLoop
 {
 /** The bisection's midpoint. A parameter so that a test can run a subtly
@@ -302,13 +302,16 @@ inline bool replayAgainst (double guess, const SolveInputs& in, double& answer) 
     return true;
 }
 
-/** The reference's bisection, with the same midpoints and decisions, two
-    steps at a time: the second step's two possible midpoints are known
-    before the first step's test ends, so all three tests run side by side
-    and the chain of table loads is half as long. (Three steps at a time, with
-    seven tests, measured slower.) Gives what the reference makes of it, the
-    hold voltage min (discharged, -v), and returns at once where that is
-    known to be the discharged voltage. */
+/** The reference's bisection, with the same midpoints and decisions, and
+    what the reference makes of it, the hold voltage min (discharged, -v).
+    It returns at once where that is known to be the discharged voltage, as
+    it mostly is. Otherwise it replays the steps against a guessed threshold
+    (thresholdGain carries the guess's start from sample to sample), and
+    where no guess is found or the replay fails its check, it takes the steps
+    two at a time: the second step's two possible midpoints are known before
+    the first step's test ends, so all three tests run side by side and the
+    chain of table loads is half as long. (Three steps at a time, with seven
+    tests, measured slower.) */
 template <typename MidpointRule>
 inline double solve (const SolveInputs& in, double& thresholdGain) noexcept
 {
@@ -436,7 +439,7 @@ inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, 
     // 5. the solve. Its result reaches nothing but min (discharged, -v), and
     // every later midpoint lies in [lo, hi]: for a non-negative gain v can
     // end no higher than min (limit, K * hi), so once that is at most
-    // -discharged the answer is known to be discharged.
+    // -discharged the answer is known to be discharged. The solve gives u.
     const double restingAttack = (1.0 - c1) * attackStart;
     const SolveInputs solveInputs { std::abs (s), ch.bisectionGain, 1.0 + c1, restingAttack, indexScale, set.vcaGain,
                                     ch.bisectionGain >= 0.0, discharged, -discharged, ch.inverseGain,
