@@ -310,7 +310,7 @@ forcedinline Double2 solve (const PairSolveInputs& in, double* thresholdGain) no
             }
         }
 
-    const Double2 guessed = _mm_load_pd (reinterpret_cast<const double*> (guessedLanes));
+    const Double2 guessed = _mm_castsi128_pd (_mm_load_si128 (reinterpret_cast<const __m128i*> (guessedLanes)));
     Double2 verified = _mm_setzero_pd(), replayed = _mm_setzero_pd();
     if (_mm_movemask_pd (guessed) != 0)
     {
