@@ -157,14 +157,23 @@ inline bool holdsAt (double mid, const SolveInputs& in, double& v) noexcept
     return g * in.a >= mid;
 }
 
+/** Whether the test at mid turns from true to false at one threshold, as
+    the short cuts below need: g (index (mid)) * a falls as mid rises where
+    the index rises with it, as it does unless a hostile attack setting takes
+    the attack coefficient below -1. The gain table never rises. */
+inline bool testIsMonotone (const SolveInputs& in) noexcept
+{
+    return in.onePlusC1 > 0.0 && in.K >= 0.0 && in.indexScale > 0.0;
+}
+
 /** Whether one test shows that the solve's answer is the discharged hold
     voltage, which the bisection would otherwise find out only once hi fell
     to the bound, about six steps on.
 
-    The test at mid turns from true to false at one threshold m*, since
-    g (index (mid)) * a falls and mid rises. Every midpoint the bisection
-    tests true lies below m*, and it stops with hi - lo within finalWidth,
-    so its last midpoint, which v is formed from, lies below m* + finalWidth.
+    Where the test is monotone it turns from true to false at one threshold
+    m*. Every midpoint the bisection tests true lies below m*, and it stops
+    with hi - lo within finalWidth, so its last midpoint, which v is formed
+    from, lies below m* + finalWidth.
     If the test is false at bound = top - finalWidth, m* is at most bound,
     the last midpoint lies below top, and v is at most min (limit, K * top):
     where that is at most -discharged, the answer is discharged. */
@@ -178,7 +187,7 @@ inline bool settledByOneTest (const SolveInputs& in, double lo, double hi) noexc
     const double top = in.dischargeLimit * in.inverseK * (1.0 - 0x1p-49);
     const double bound = top - finalWidth;
 
-    if (! (in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit && bound >= lo))
+    if (! (testIsMonotone (in) && in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit && bound >= lo))
         return false;
 
     double v;
@@ -203,7 +212,7 @@ inline bool guessThreshold (const SolveInputs& in, double thresholdGain, double&
     using namespace CompressionCircuit;
 
     const double a = in.a;
-    if (! (in.K > 0.0 && a > 0.0 && a < 1e300))
+    if (! (testIsMonotone (in) && in.K > 0.0 && a > 0.0 && a < 1e300))
         return false;
 
     const double lo = minVcaGain * a, hi = maxVcaGain * a;
@@ -260,9 +269,10 @@ inline bool guessThreshold (const SolveInputs& in, double thresholdGain, double&
 }
 
 /** The reference's bisection with each test replaced by mid <= guess, then
-    checked: the test is monotone, so if the highest midpoint taken as below
-    the threshold and the lowest taken as above it test as they were taken,
-    every step was the reference's. Gives the answer where that holds. */
+    checked, for inputs whose test is monotone (as guessThreshold requires):
+    if the highest midpoint taken as below the threshold and the lowest
+    taken as above it test as they were taken, every step was the
+    reference's. Gives the answer where that holds. */
 template <typename MidpointRule>
 inline bool replayAgainst (double guess, const SolveInputs& in, double& answer) noexcept
 {

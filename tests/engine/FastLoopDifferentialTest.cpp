@@ -416,6 +416,40 @@ TEST (FastLoopDifferential, EachShortCutOfTheSolveGivesTheWholeBisectionsAnswer)
     EXPECT_GT (guessedWell, count / 2);
 }
 
+// An attack coefficient below -1, which a hostile Attack value makes, turns
+// the table index against the midpoint: the test is no longer monotone, and
+// no short cut that needs it may be taken.
+TEST (FastLoopDifferential, TheSolveTakesNoShortCutWhereTheTestIsNotMonotone)
+{
+    using namespace CompressionFastLoop;
+    const auto tables = std::make_unique<KRVZelkCompression>();
+    std::mt19937 random (7);
+    auto uniform = [&random] (double from, double to) { return std::uniform_real_distribution<double> (from, to) (random); };
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double a = std::pow (10.0, uniform (-4.0, 1.5)), K = std::pow (10.0, uniform (0.0, 3.0));
+        const double c1 = -std::pow (10.0, uniform (0.0, 3.0)), attack = uniform (-15.0, 15.0), discharged = uniform (-15.0, 15.0);
+        const double scale = -tables->tableScale;
+        SolveInputs in { a, K, 1.0 + c1, (1.0 - c1) * attack, scale, tables->vcaGain.data(), true, discharged, -discharged, 1.0 / K,
+                         (1.0 + c1) * K * 0.5 * scale, 15.0 / K, uniform (-15.0, 15.0) };
+
+        for (const double thresholdGain : { 0.0, 2.0, 40.0 })
+        {
+            double hint = thresholdGain;
+            ASSERT_TRUE (sameBits (solve<Midpoint> (in, hint), wholeBisection (in))) << "a " << a << " K " << K << " c1 " << c1;
+        }
+
+       #if TARNIX_LANE_PAIRS
+        double hints[] { 0.0, 0.0 };
+        const auto x = LanePair::both;
+        const Lanes::PairSolveInputs both { x (a), x (K), x (in.inverseK), x (in.onePlusC1), x (in.restingAttack), scale, in.vcaGain,
+                                            x (discharged), x (in.cellsPerVolt), x (in.saturatingMid), x (in.holdStart) };
+        ASSERT_TRUE (sameBits (LanePair::first (Lanes::solve<Midpoint> (both, hints)), wholeBisection (in))) << "a " << a << " K " << K << " c1 " << c1;
+       #endif
+    }
+}
+
 #if TARNIX_LANE_PAIRS
 // The same in the two lanes, each case beside the next.
 TEST (FastLoopDifferential, EachShortCutOfTheSolveInLanesGivesTheWholeBisectionsAnswer)
