@@ -97,11 +97,39 @@ private:
     double level = 0.0, frequency = 0.0, spread = 0.0;
 };
 
+// A value far outside a setting's range, as a hostile host may send: each
+// still finite, so the fast loop must still match the reference.
+void changeASettingFarOut (KRVZelkCompression& c, std::mt19937& random)
+{
+    auto oneOf = [&random] (std::initializer_list<double> values) {
+        return *(values.begin() + std::uniform_int_distribution<size_t> (0, values.size() - 1) (random));
+    };
+
+    switch (std::uniform_int_distribution<int> (0, 6) (random))
+    {
+        case 0: c.inGain = oneOf ({ -1.0, -40.0, 30.0, 1e6 }); break;
+        case 1: c.outGain = oneOf ({ -1.0, 50.0, 1e9 }); break;
+        case 2:
+            // negative resistances, from Attack values below 0, take the attack coefficient below 0 and below -1
+            c.attackResistance = oneOf ({ -1e30, -255000.0, -2000.0, -200.0, -20.0, 1e-3, 1e30 });
+            for (auto* channel : c.channelStates)
+                channel->setAttackResistance (c.attackResistance);
+            break;
+        case 3: c.releaseResistance = oneOf ({ -1e30, -47000.0, -1e6, 0.0, 1e30 }); break;
+        case 4: c.stereoLink = oneOf ({ -1.0, 2.0, 30.0 }); break;
+        case 5: c.mix = oneOf ({ -10.0, 10.0 }); break;
+        default: c.level = oneOf ({ -5.0, 4.76837158203125e-07, 1e4 }); c.invLevel = 1.0 / c.level; break;
+    }
+}
+
 // One setting changed at random, the same on both compressors.
-void changeASetting (KRVZelkCompression& c, std::mt19937& random)
+void changeASetting (KRVZelkCompression& c, std::mt19937& random, bool farOut)
 {
     auto uniform = [&random] (double lo, double hi) { return std::uniform_real_distribution<double> (lo, hi) (random); };
     auto chance = [&random] (double p) { return std::bernoulli_distribution (p) (random); };
+
+    if (farOut && chance (0.5))
+        return changeASettingFarOut (c, random);
 
     switch (std::uniform_int_distribution<int> (0, 9) (random))
     {
@@ -128,12 +156,19 @@ bool sameBits (T a, T b)
     return std::memcmp (&a, &b, sizeof (T)) == 0;
 }
 
+// the same bits, or NaN both, whose sign and payload may differ
+template <typename T>
+bool sameOrBothNaN (T a, T b)
+{
+    return sameBits (a, b) || (std::isnan (a) && std::isnan (b));
+}
+
 // Every running field of a channel, by name; empty when all agree.
 std::string stateDifference (KRVZelkCompressionChannel& a, KRVZelkCompressionChannel& b)
 {
     std::ostringstream out;
     auto check = [&out] (const char* name, auto x, auto y) {
-        if (! sameBits (x, y))
+        if (! sameOrBothNaN (x, y))
             out << name << ' ' << x << " vs " << y << "; ";
     };
 
@@ -175,6 +210,7 @@ struct Case
 {
     double sampleRate;
     int channels;
+    bool settingsFarOut = false;
 };
 
 // Runs both loops side by side; empty when every block agreed, else where and what first differed.
@@ -207,7 +243,7 @@ std::string firstDifference (Case test, double seconds, unsigned seed)
             for (auto* c : { reference.get(), fast.get() })
             {
                 std::mt19937 same (state);
-                changeASetting (*c, same);
+                changeASetting (*c, same, test.settingsFarOut);
             }
         }
 
@@ -229,13 +265,28 @@ std::string firstDifference (Case test, double seconds, unsigned seed)
         std::ostringstream where;
         where << "block " << block << " at sample " << done << ": ";
         for (size_t c = 0; c < n; ++c)
-            if (std::memcmp (a[c].data(), b[c].data(), sizeof (float) * static_cast<size_t> (length)) != 0)
-                return where.str() + "output of channel " + std::to_string (c);
-        if (! sameBits (reference->detectorAverage, fast->detectorAverage))
+            for (size_t i = 0; i < static_cast<size_t> (length); ++i)
+                if (! sameOrBothNaN (a[c][i], b[c][i]))
+                    return where.str() + "output of channel " + std::to_string (c);
+        if (! sameOrBothNaN (reference->detectorAverage, fast->detectorAverage))
             return where.str() + "detector average";
         for (int c = 0; c < test.channels; ++c)
             if (const auto diff = stateDifference (*reference->channelStates[c], *fast->channelStates[c]); ! diff.empty())
                 return where.str() + "channel " + std::to_string (c) + ": " + diff;
+
+        // as the processor does, a block gone non-finite brings both back to their prepared state
+        bool finite = std::isfinite (reference->detectorAverage);
+        for (const auto* ch : reference->channelStates)
+            finite = finite && std::isfinite (ch->holdCap.state) && std::isfinite (ch->attackCap.state) && std::isfinite (ch->programCap.state)
+                     && std::isfinite (ch->vcaAmp.lastOutput) && std::isfinite (ch->gainReductionDb);
+        for (size_t c = 0; c < n; ++c)
+            for (size_t i = 0; i < static_cast<size_t> (length); ++i)
+                finite = finite && std::isfinite (a[c][i]);
+        if (! finite)
+        {
+            reference->clearState();
+            fast->clearState();
+        }
     }
     return {};
 }
@@ -261,12 +312,17 @@ std::vector<Case> cases()
     // two and four pairs of lanes, and more channels than the fast loop takes
     for (const int channels : { 4, 8, 9 })
         all.push_back ({ 48000.0, channels });
+
+    // settings far out of range now and then
+    for (const int channels : { 1, 2, 3, 4 })
+        all.push_back ({ 44100.0, channels, true });
     return all;
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndChannels, FastLoopMatchesReference, ::testing::ValuesIn (cases()),
                           [] (const auto& param) {
-                              return std::to_string (static_cast<int> (param.param.sampleRate)) + "Hz_" + std::to_string (param.param.channels) + "ch";
+                              return std::to_string (static_cast<int> (param.param.sampleRate)) + "Hz_" + std::to_string (param.param.channels) + "ch"
+                                     + (param.param.settingsFarOut ? "_farOut" : "");
                           });
 
 // The midpoint as lo + (hi - lo) / 2: the same number but for its last bits,
