@@ -208,8 +208,9 @@ forcedinline Double2 dischargedIsKnown (Double2 top, const PairSolveInputs& in) 
     return _mm_and_pd (in.boundHolds(), _mm_cmple_pd (minOf (both (CompressionCircuit::controlVoltageLimit), in.K * top), in.dischargeLimit()));
 }
 
-/** replayAgainst in the lanes of the mask lanes; verified receives those
-    whose replay checked out, for which the result is the answer. */
+/** replayAgainst in the lanes the mask lanes selects, whose tests must be
+    monotone; verified receives those whose replay checked out, for which
+    the result is the answer. */
 template <typename MidpointRule>
 forcedinline Double2 replayAgainst (Double2 guess, Double2 lanes, const PairSolveInputs& in, Double2& verified) noexcept
 {
