@@ -157,6 +157,13 @@ inline bool holdsAt (double mid, const SolveInputs& in, double& v) noexcept
     return g * in.a >= mid;
 }
 
+/** Whether v can no longer end above -discharged, every later midpoint
+    lying in [lo, top]: then the solve's answer is the discharged voltage. */
+inline bool dischargedIsKnown (double top, const SolveInputs& in) noexcept
+{
+    return in.boundHolds && std::min (CompressionCircuit::controlVoltageLimit, in.K * top) <= in.dischargeLimit;
+}
+
 /** Whether the test at mid turns from true to false at one threshold, as
     the short cuts below need: g (index (mid)) * a falls as mid rises where
     the index rises with it, as it does unless a hostile attack setting takes
@@ -187,7 +194,7 @@ inline bool settledByOneTest (const SolveInputs& in, double lo, double hi) noexc
     const double top = in.dischargeLimit * in.inverseK * (1.0 - 0x1p-49);
     const double bound = top - finalWidth;
 
-    if (! (testIsMonotone (in) && in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit && bound >= lo))
+    if (! (testIsMonotone (in) && dischargedIsKnown (top, in) && bound >= lo))
         return false;
 
     double v;
@@ -288,7 +295,7 @@ inline bool replayAgainst (double guess, const SolveInputs& in, double& answer) 
         if (step > 0 && ! (hi - lo > bisectionTolerance))
             break;
 
-        if (in.boundHolds && std::min (controlVoltageLimit, in.K * hi) <= in.dischargeLimit)
+        if (dischargedIsKnown (hi, in))
         {
             discharged = true;
             break;
@@ -331,13 +338,8 @@ inline double solve (const SolveInputs& in, double& thresholdGain) noexcept
     double hi = maxVcaGain * in.a;
     double v = 0.0;
 
-    // every later midpoint lies in [lo, hi], so v can end no higher than this
-    auto dischargedIsKnown = [&in] (double top) {
-        return in.boundHolds && std::min (controlVoltageLimit, in.K * top) <= in.dischargeLimit;
-    };
-
     // both taken before one branch, which most solves end at
-    if (dischargedIsKnown (hi) | settledByOneTest (in, lo, hi))
+    if (dischargedIsKnown (hi, in) | settledByOneTest (in, lo, hi))
         return in.discharged;
 
     // the rest solve to the end, mostly by a replay with no table look-ups on its path
@@ -354,7 +356,7 @@ inline double solve (const SolveInputs& in, double& thresholdGain) noexcept
         if (step > 0 && ! (hi - lo > bisectionTolerance))
             break;
 
-        if (step > 0 && dischargedIsKnown (hi))
+        if (step > 0 && dischargedIsKnown (hi, in))
             return in.discharged;
 
         const double mid = MidpointRule::of (lo, hi);
@@ -375,7 +377,7 @@ inline double solve (const SolveInputs& in, double& thresholdGain) noexcept
         if (! (hi - lo > bisectionTolerance))
             break;
 
-        if (dischargedIsKnown (hi))
+        if (dischargedIsKnown (hi, in))
             return in.discharged;
 
         const double next = below ? midIfBelow : midIfAbove;

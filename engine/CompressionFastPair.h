@@ -276,13 +276,11 @@ forcedinline Double2 solve (const PairSolveInputs& in, double* thresholdGain) no
 
     // settledByOneTest, where testIsMonotone
     auto stopWhereSettled = [&] {
-        const Double2 limit = in.dischargeLimit();
         const Double2 finalWidth = maxOf (tolerance, (hi - lo) * both (0x1p-20)) * both (1.01);
-        const Double2 top = limit * in.inverseK * both (1.0 - 0x1p-49);
+        const Double2 top = in.dischargeLimit() * in.inverseK * both (1.0 - 0x1p-49);
         const Double2 bound = top - finalWidth;
-        const Double2 monotone = _mm_and_pd (_mm_cmpgt_pd (in.onePlusC1, _mm_setzero_pd()), in.indexScale > 0.0 ? in.boundHolds() : _mm_setzero_pd());
-        const Double2 testable = _mm_and_pd (_mm_and_pd (monotone, _mm_cmple_pd (minOf (both (controlVoltageLimit), in.K * top), limit)),
-                                             _mm_cmpge_pd (bound, lo));
+        const Double2 monotone = in.indexScale > 0.0 ? _mm_cmpgt_pd (in.onePlusC1, _mm_setzero_pd()) : _mm_setzero_pd();
+        const Double2 testable = _mm_and_pd (_mm_and_pd (monotone, dischargedIsKnown (top, in)), _mm_cmpge_pd (bound, lo));
         Double2 vAtBound;
         const Double2 settled = _mm_and_pd (_mm_and_pd (active, testable), _mm_xor_pd (holdsAt (bound, in, vAtBound), active));
         known = _mm_or_pd (known, settled);
