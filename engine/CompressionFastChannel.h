@@ -139,11 +139,12 @@ struct SolveInputs
     double restingAttack;   // (1 - c1) * attackStart
     double indexScale;
     const float* vcaGain;
-    bool boundHolds;        // K >= 0: v cannot rise above min (limit, K * hi)
     double discharged;
-    double dischargeLimit;  // -discharged
     double inverseK;        // about 1 / K, or 0
     double cellsPerVolt, saturatingMid, holdStart; // for the threshold's guess alone
+
+    bool boundHolds() const noexcept { return K >= 0.0; } // v cannot rise above min (limit, K * hi)
+    double dischargeLimit() const noexcept { return -discharged; }
 };
 
 /** The reference's test at one midpoint, operation for operation; v
@@ -161,7 +162,7 @@ inline bool holdsAt (double mid, const SolveInputs& in, double& v) noexcept
     lying in [lo, top]: then the solve's answer is the discharged voltage. */
 inline bool dischargedIsKnown (double top, const SolveInputs& in) noexcept
 {
-    return in.boundHolds && std::min (CompressionCircuit::controlVoltageLimit, in.K * top) <= in.dischargeLimit;
+    return in.boundHolds() && std::min (CompressionCircuit::controlVoltageLimit, in.K * top) <= in.dischargeLimit();
 }
 
 /** Whether the test at mid turns from true to false at one threshold, as
@@ -191,7 +192,7 @@ inline bool settledByOneTest (const SolveInputs& in, double lo, double hi) noexc
     // the last width, whether the tolerance or the count of steps ends it, with room for rounding
     const double finalWidth = std::max (bisectionTolerance, (hi - lo) * 0x1p-20) * 1.01;
     // a hair below -discharged / K, so that K * top, rounded, stays at most -discharged
-    const double top = in.dischargeLimit * in.inverseK * (1.0 - 0x1p-49);
+    const double top = in.dischargeLimit() * in.inverseK * (1.0 - 0x1p-49);
     const double bound = top - finalWidth;
 
     if (! (testIsMonotone (in) && dischargedIsKnown (top, in) && bound >= lo))
@@ -454,7 +455,7 @@ inline void processSample (ChannelLoop& ch, const Settings& set, float& sample, 
     // -discharged the answer is known to be discharged. The solve gives u.
     const double restingAttack = (1.0 - c1) * attackStart;
     const SolveInputs solveInputs { std::abs (s), ch.bisectionGain, 1.0 + c1, restingAttack, indexScale, set.vcaGain,
-                                    ch.bisectionGain >= 0.0, discharged, -discharged, ch.inverseGain,
+                                    discharged, ch.inverseGain,
                                     ch.cellsPerVolt, ch.saturatingMid, holdStart };
 
     // 7. and 8. hold and attack capacitors

@@ -189,8 +189,8 @@ struct PairSolveInputs
     SolveInputs lane (int which) const noexcept
     {
         auto of = [which] (Double2 x) { return which == 0 ? first (x) : second (x); };
-        return { of (a), of (K), of (onePlusC1), of (restingAttack), indexScale, vcaGain, of (K) >= 0.0,
-                 of (discharged), of (dischargeLimit()), of (inverseK), of (cellsPerVolt), of (saturatingMid), of (holdStart) };
+        return { of (a), of (K), of (onePlusC1), of (restingAttack), indexScale, vcaGain,
+                 of (discharged), of (inverseK), of (cellsPerVolt), of (saturatingMid), of (holdStart) };
     }
 };
 

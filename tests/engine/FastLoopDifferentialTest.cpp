@@ -383,8 +383,8 @@ std::vector<SolveCase> solveCases (const KRVZelkCompression& tables, int count)
         const double c1 = uniform (0.001, 0.5), attack = uniform (-15.0, 1.0), discharged = uniform (-15.0, 1.0);
         const double scale = -tables.tableScale;
         const double inverseK = 1.0 / K;
-        const CompressionFastLoop::SolveInputs in { a, K, 1.0 + c1, (1.0 - c1) * attack, scale, tables.vcaGain.data(), true,
-                                                    discharged, -discharged, inverseK,
+        const CompressionFastLoop::SolveInputs in { a, K, 1.0 + c1, (1.0 - c1) * attack, scale, tables.vcaGain.data(),
+                                                    discharged, inverseK,
                                                     (1.0 + c1) * K * 0.5 * scale, 15.0 * inverseK, uniform (-15.0, 0.0) };
 
         // the threshold to the bit, by bisection over the doubles between the bounds
@@ -407,7 +407,6 @@ std::vector<SolveCase> solveCases (const KRVZelkCompression& tables, int count)
         {
             auto near = in;
             near.discharged = -K * (above + apart);
-            near.dischargeLimit = -near.discharged;
             cases.push_back ({ near, above });
         }
     }
@@ -487,7 +486,7 @@ TEST (FastLoopDifferential, TheSolveTakesNoShortCutWhereTheTestIsNotMonotone)
         const double a = std::pow (10.0, uniform (-4.0, 1.5)), K = std::pow (10.0, uniform (0.0, 3.0));
         const double c1 = -std::pow (10.0, uniform (0.0, 3.0)), attack = uniform (-15.0, 15.0), discharged = uniform (-15.0, 15.0);
         const double scale = -tables->tableScale;
-        SolveInputs in { a, K, 1.0 + c1, (1.0 - c1) * attack, scale, tables->vcaGain.data(), true, discharged, -discharged, 1.0 / K,
+        SolveInputs in { a, K, 1.0 + c1, (1.0 - c1) * attack, scale, tables->vcaGain.data(), discharged, 1.0 / K,
                          (1.0 + c1) * K * 0.5 * scale, 15.0 / K, uniform (-15.0, 15.0) };
 
         for (const double thresholdGain : { 0.0, 2.0, 40.0 })
