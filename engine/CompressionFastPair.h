@@ -71,12 +71,9 @@ struct RcPair
 
     void keep (RcSection& a, RcSection& b) const noexcept
     {
-        a.lastResistance = first (lastResistance);
-        b.lastResistance = second (lastResistance);
-        a.lastCoefficient = first (lastCoefficient);
-        b.lastCoefficient = second (lastCoefficient);
-        a.state = first (state);
-        b.state = second (state);
+        split (lastResistance, a.lastResistance, b.lastResistance);
+        split (lastCoefficient, a.lastCoefficient, b.lastCoefficient);
+        split (state, a.state, b.state);
     }
 
     Double2 setResistance (Double2 ohms) noexcept
@@ -149,28 +146,19 @@ struct PairLoop
         deEssPeak.keep (a.deEssPeak, b.deEssPeak);
         programFilter.keep (a.programFilter, b.programFilter);
 
-        a.vca.gain = first (vca.gain);
-        b.vca.gain = second (vca.gain);
-        a.vca.lastOutput = first (vca.last);
-        b.vca.lastOutput = second (vca.last);
-        a.output.lastOutput = first (output.last);
-        b.output.lastOutput = second (output.last);
-        a.vca.groundResistance = first (vcaGroundResistance);
-        b.vca.groundResistance = second (vcaGroundResistance);
+        split (vca.gain, a.vca.gain, b.vca.gain);
+        split (vca.last, a.vca.lastOutput, b.vca.lastOutput);
+        split (output.last, a.output.lastOutput, b.output.lastOutput);
+        split (vcaGroundResistance, a.vca.groundResistance, b.vca.groundResistance);
 
         hold.keep (a.hold, b.hold);
         program.keep (a.program, b.program);
-        a.attackState = first (attackState);
-        b.attackState = second (attackState);
+        split (attackState, a.attackState, b.attackState);
 
-        a.prevHoldVoltage = first (prevHoldVoltage);
-        b.prevHoldVoltage = second (prevHoldVoltage);
-        a.programReference = first (programReference);
-        b.programReference = second (programReference);
-        a.lastReleaseResistance = first (lastReleaseResistance);
-        b.lastReleaseResistance = second (lastReleaseResistance);
-        a.gainReductionDb = first (gainReductionDb);
-        b.gainReductionDb = second (gainReductionDb);
+        split (prevHoldVoltage, a.prevHoldVoltage, b.prevHoldVoltage);
+        split (programReference, a.programReference, b.programReference);
+        split (lastReleaseResistance, a.lastReleaseResistance, b.lastReleaseResistance);
+        split (gainReductionDb, a.gainReductionDb, b.gainReductionDb);
     }
 };
 

@@ -297,8 +297,7 @@ void KRVZelkTransfo::processSamples (float** channels, int numSamples)
         }
 
         auto keep = [firstState, secondState] (double KRVZelkTransfoChannel::*field, Double2 value) {
-            firstState->*field = first (value);
-            secondState->*field = second (value);
+            split (value, firstState->*field, secondState->*field);
         };
         keep (&KRVZelkTransfoChannel::flux, flux);
         keep (&KRVZelkTransfoChannel::fluxEnvelope, fluxEnvelope);

@@ -25,6 +25,11 @@ inline Double2 both (double x) noexcept { return _mm_set1_pd (x); }
 inline Double2 pair (double first, double second) noexcept { return _mm_set_pd (second, first); }
 inline double first (Double2 x) noexcept { return _mm_cvtsd_f64 (x); }
 inline double second (Double2 x) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (x, x)); }
+inline void split (Double2 x, double& toFirst, double& toSecond) noexcept
+{
+    toFirst = first (x);
+    toSecond = second (x);
+}
 
 // + - * / on Double2 are the compiler's own lane-wise addpd, subpd, mulpd and divpd
 
