@@ -10,7 +10,7 @@ function(tarnix_embed_skin target)
         foreach(png IN LISTS pngs)
             get_filename_component(stem "${png}" NAME_WE)
             set(member "${stem}_png")
-            set(source "${CMAKE_CURRENT_BINARY_DIR}/skin/${class}_${member}.cpp")
+            set(source "${CMAKE_CURRENT_BINARY_DIR}/skin/${target}/${class}_${member}.cpp")
 
             add_custom_command(
                 OUTPUT "${source}"

@@ -7,7 +7,7 @@ packages=(
     juce-modules-source fst-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
-    libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev
+    libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev libc-ares-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     fonts-urw-base35
     xvfb openbox x11-utils
