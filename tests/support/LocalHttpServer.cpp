@@ -34,6 +34,13 @@ void LocalHttpServer::neverAnswer (const juce::String& path)
     silent[path] = true;
 }
 
+void LocalHttpServer::trickle (const juce::String& path, const std::string& rawReply, int intervalMs)
+{
+    answer (path, rawReply);
+    const std::lock_guard<std::mutex> lock (tableLock);
+    trickleIntervalsMs[path] = intervalMs;
+}
+
 juce::String LocalHttpServer::address (const juce::String& path) const
 {
     return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + path;
@@ -71,6 +78,7 @@ void LocalHttpServer::handle (juce::StreamingSocket& connection)
     const auto path = request.toString().upToFirstOccurrenceOf ("\r\n", false, false).fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false);
 
     std::string reply;
+    int intervalMs = 0;
     {
         const std::lock_guard<std::mutex> lock (tableLock);
         if (silent.count (path) != 0)
@@ -79,6 +87,19 @@ void LocalHttpServer::handle (juce::StreamingSocket& connection)
         const auto found = replies.find (path);
         reply = found != replies.end() ? found->second
                                        : std::string ("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+        const auto interval = trickleIntervalsMs.find (path);
+        intervalMs = interval != trickleIntervalsMs.end() ? interval->second : 0;
+    }
+
+    if (intervalMs > 0)
+    {
+        // until the client gives up or the server stops
+        for (const char byte : reply)
+            if (wait (intervalMs) || threadShouldExit() || connection.write (&byte, 1) != 1)
+                break;
+
+        connection.close();
+        return;
     }
 
     connection.write (reply.data(), static_cast<int> (reply.size()));

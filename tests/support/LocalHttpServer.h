@@ -10,7 +10,8 @@
 /** A real HTTP server on the loopback address, answering from a table: each
     path gets its reply's bytes as they stand (status line, headers, body).
     A path can instead get no answer at all (the connection is accepted and
-    held open until the server stops). Unknown paths get a 404. */
+    held open until the server stops), or its reply a byte at a time. Unknown
+    paths get a 404. */
 class LocalHttpServer : private juce::Thread
 {
 public:
@@ -26,6 +27,9 @@ public:
     /** Accepts requests for path and never answers them. */
     void neverAnswer (const juce::String& path);
 
+    /** Answers path with these bytes one at a time, each after a pause of intervalMs. */
+    void trickle (const juce::String& path, const std::string& rawReply, int intervalMs);
+
     /** http://127.0.0.1:<port><path> */
     juce::String address (const juce::String& path) const;
 
@@ -40,6 +44,7 @@ private:
     std::mutex tableLock;
     std::map<juce::String, std::string> replies;
     std::map<juce::String, bool> silent;
+    std::map<juce::String, int> trickleIntervalsMs;
     std::atomic<int> requests { 0 };
     juce::OwnedArray<juce::StreamingSocket> heldOpen;
 };
