@@ -5,6 +5,7 @@
 // from the server. Runs through with-virtual-display.sh, which gives it a
 // display and a window manager.
 
+#include "HostedEditorSupport.h"
 #include "PanelPictures.h"
 #include "PluginHost.h"
 #include "XScreen.h"
@@ -19,6 +20,8 @@
 #include <memory>
 #include <ostream>
 #include <thread>
+
+using namespace tarnix::host;
 
 namespace
 {
@@ -94,110 +97,6 @@ juce::AudioBuffer<float> programme()
         }
 
     return audio;
-}
-
-/** Calls processBlock on a thread of its own, paced like an audio device,
-    until stopped. Copies the programme into a buffer made beforehand, so the
-    loop allocates nothing itself. */
-class AudioThread
-{
-public:
-    AudioThread (juce::AudioPluginInstance& pluginToRun, const juce::AudioBuffer<float>& programmeToPlay)
-        : plugin (pluginToRun), source (programmeToPlay), block (2, blockSize)
-    {
-        midi.ensureSize (256);
-        thread = std::thread ([this] { run(); });
-    }
-
-    ~AudioThread() { stop(); }
-
-    void stop()
-    {
-        running = false;
-
-        if (thread.joinable())
-            thread.join();
-    }
-
-    int blocksProcessed() const { return blocks.load(); }
-    bool outputStayedFinite() const { return finite.load(); }
-
-private:
-    void run()
-    {
-        const auto blockDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
-            std::chrono::duration<double> (blockSize / sampleRate));
-        auto due = std::chrono::steady_clock::now();
-        int position = 0;
-
-        while (running)
-        {
-            for (int c = 0; c < 2; ++c)
-                block.copyFrom (c, 0, source, c, position, blockSize);
-
-            plugin.processBlock (block, midi);
-            midi.clear();
-
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (block.getSample (c, i)))
-                        finite = false;
-
-            ++blocks;
-            position = (position + blockSize) % source.getNumSamples();
-            due += blockDuration;
-            std::this_thread::sleep_until (due);
-        }
-    }
-
-    juce::AudioPluginInstance& plugin;
-    const juce::AudioBuffer<float>& source;
-    juce::AudioBuffer<float> block;
-    juce::MidiBuffer midi;
-    std::atomic<bool> running { true }, finite { true };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
-
-/** A host's plug-in window: the editor as its content, at the editor's own size,
-    framed by the window manager. The test closes it itself. */
-class HostWindow : public juce::DocumentWindow
-{
-public:
-    HostWindow (const juce::String& title, juce::Component& editor)
-        : DocumentWindow (title, juce::Colours::darkgrey, 0, false)
-    {
-        setUsingNativeTitleBar (true);
-        setContentNonOwned (&editor, true);
-        // fixed at the editor's size, so that the window never shrinks the editor
-        // to its minimum when the window manager reports a size before it has
-        // applied the one asked for
-        setResizable (false, false);
-        setResizeLimits (getWidth(), getHeight(), getWidth(), getHeight());
-        setTopLeftPosition (100, 100);
-        addToDesktop();
-        setVisible (true);
-    }
-};
-
-void runMessageLoop (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-int threadCount()
-{
-    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-}
-
-/** The process's thread count once it has come down to at most `expected`,
-    or after a moment: a joined thread can stay listed briefly. */
-int threadCountSettledAt (int expected)
-{
-    for (int i = 0; i < 50 && threadCount() > expected; ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-
-    return threadCount();
 }
 
 class HostedEditorWindow : public ::testing::TestWithParam<Format>
@@ -289,7 +188,7 @@ protected:
 
         // declared in the order a host builds them, so that leaving early still
         // closes the window first, then deletes the editor, then stops audio
-        AudioThread audio (plugin, audioSource);
+        AudioThread audio (plugin, audioSource, sampleRate, blockSize);
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         auto window = std::make_unique<HostWindow> (name, *editor);
