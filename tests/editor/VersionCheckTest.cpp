@@ -17,6 +17,19 @@ std::string document (const std::string& tarnixElement)
     return "<?xml version=\"1.0\"?>\n<versions><OTHER>7.0</OTHER>" + tarnixElement + "</versions>\n";
 }
 
+// A document of exactly `size` bytes, a comment making up the length.
+std::string documentOfSize (size_t size)
+{
+    const std::string start = "<versions><TARNIX>1.2.0</TARNIX><!--", end = "--></versions>";
+    return start + std::string (size - start.size() - end.size(), ' ') + end;
+}
+
+std::string replyWithLength (const std::string& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string (body.size())
+           + "\r\nConnection: close\r\n\r\n" + body;
+}
+
 // The link before a check: shown with an old text, or hidden as the panel starts it.
 std::unique_ptr<juce::HyperlinkButton> linkBefore (bool visible)
 {
@@ -29,20 +42,21 @@ std::unique_ptr<juce::HyperlinkButton> linkBefore (bool visible)
 TEST (VersionCheck, PublishedTextShowsOrHidesTheLink)
 {
     LocalHttpServer server;
-    struct Case { const char* path; std::string element; bool shown; juce::String text; };
+    struct Case { const char* path; std::string body; bool shown; juce::String text; };
     const Case cases[] {
-        { "/same", "<TARNIX>1.1.5</TARNIX>", false, "before" },
-        { "/newer", "<TARNIX>1.2.0</TARNIX>", true, "version 1.2.0 available" },
-        { "/older", "<TARNIX>1.1.4</TARNIX>", true, "version 1.1.4 available" },
-        { "/blanks", "<TARNIX>\n  1.1.5 \n</TARNIX>", true, "version \n  1.1.5 \n available" },
-        { "/empty", "<TARNIX/>", true, "version  available" },
-        { "/nested-text", "<TARNIX>1.<b>3</b>.0</TARNIX>", true, "version 1.3.0 available" },
-        { "/first-of-two", "<TARNIX>2.0</TARNIX><TARNIX>1.1.5</TARNIX>", true, "version 2.0 available" },
+        { "/same", document ("<TARNIX>1.1.5</TARNIX>"), false, "before" },
+        { "/newer", document ("<TARNIX>1.2.0</TARNIX>"), true, "version 1.2.0 available" },
+        { "/older", document ("<TARNIX>1.1.4</TARNIX>"), true, "version 1.1.4 available" },
+        { "/blanks", document ("<TARNIX>\n  1.1.5 \n</TARNIX>"), true, "version \n  1.1.5 \n available" },
+        { "/empty", document ("<TARNIX/>"), true, "version  available" },
+        { "/nested-text", document ("<TARNIX>1.<b>3</b>.0</TARNIX>"), true, "version 1.3.0 available" },
+        { "/first-of-two", document ("<TARNIX>2.0</TARNIX><TARNIX>1.1.5</TARNIX>"), true, "version 2.0 available" },
+        { "/longest", documentOfSize (VersionCheck::maxDocumentBytes), true, "version 1.2.0 available" },
     };
 
     for (const auto& c : cases)
     {
-        server.serve (c.path, document (c.element));
+        server.serve (c.path, c.body);
         for (const bool visibleBefore : { true, false })
         {
             const auto link = linkBefore (visibleBefore);
@@ -68,6 +82,10 @@ TEST (VersionCheck, NothingToReadLeavesTheLinkAsItWas)
     server.answer ("/cut", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 120\r\nConnection: close\r\n\r\n"
                            "<versions><TARNIX>1.2.0</TARNIX></versions>");
     server.answer ("/cut-mid-tag", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n<versions><TARNIX>1.2");
+    // a byte beyond a whole document, by the declared length and by what arrives undeclared
+    server.answer ("/too-long", replyWithLength (documentOfSize (VersionCheck::maxDocumentBytes + 1)));
+    server.answer ("/too-long-undeclared", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + documentOfSize (VersionCheck::maxDocumentBytes + 1));
+    server.answer ("/huge-undeclared", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + documentOfSize (64 << 20));
 
     // a port nothing listens on: taken from the system, then given back
     juce::String noServer;
@@ -78,7 +96,7 @@ TEST (VersionCheck, NothingToReadLeavesTheLinkAsItWas)
     }
 
     juce::StringArray addresses { noServer };
-    for (const auto* path : { "/deep", "/not-xml", "/no-body", "/bad-utf8", "/gone", "/broken", "/moved", "/cut", "/cut-mid-tag", "/unknown" })
+    for (const auto* path : { "/deep", "/not-xml", "/no-body", "/bad-utf8", "/gone", "/broken", "/moved", "/cut", "/cut-mid-tag", "/too-long", "/too-long-undeclared", "/huge-undeclared", "/unknown" })
         addresses.add (server.address (path));
 
     for (const auto& address : addresses)
@@ -92,8 +110,8 @@ TEST (VersionCheck, NothingToReadLeavesTheLinkAsItWas)
         }
 }
 
-// JUCE's own HTTP client, built without curl: its connection time-out bounds a
-// server that accepts and never answers, and the whole check stays within its time.
+// A server that accepts and never answers is given up after one wait, well
+// within the check's bound.
 TEST (VersionCheck, AServerThatNeverAnswersIsGivenUpInTime)
 {
     LocalHttpServer server;

@@ -1,5 +1,24 @@
 #include "LocalHttpServer.h"
 
+#include <sys/socket.h>
+
+namespace
+{
+// A client may hang up before the reply ends: that ends the write, not the process.
+bool sendAll (juce::StreamingSocket& connection, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto sent = ::send (connection.getRawSocketHandle(), data, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= static_cast<size_t> (sent);
+    }
+    return true;
+}
+} // namespace
+
 LocalHttpServer::LocalHttpServer() : juce::Thread ("LocalHttpServer")
 {
     // port 0: the system picks a free one
@@ -95,13 +114,13 @@ void LocalHttpServer::handle (juce::StreamingSocket& connection)
     {
         // until the client gives up or the server stops
         for (const char byte : reply)
-            if (wait (intervalMs) || threadShouldExit() || connection.write (&byte, 1) != 1)
+            if (wait (intervalMs) || threadShouldExit() || ! sendAll (connection, &byte, 1))
                 break;
 
         connection.close();
         return;
     }
 
-    connection.write (reply.data(), static_cast<int> (reply.size()));
+    sendAll (connection, reply.data(), reply.size());
     connection.close();
 }

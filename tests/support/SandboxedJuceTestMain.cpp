@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <iostream>
 
 // The sandbox comes first, while this is the only thread; the tests then run
@@ -14,8 +13,6 @@ int main (int argc, char** argv)
 {
     if (const auto why = resolver_sandbox::enter(); ! why.empty())
         std::cerr << "Resolver sandbox not entered (" << why << "): its tests are skipped\n";
-
-    std::signal (SIGPIPE, SIG_IGN); // a server of the tests' own writing to a client that gave up
 
     juce::ScopedJuceInitialiser_GUI juce;
     testing::InitGoogleTest (&argc, argv);
