@@ -20,8 +20,30 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+lock_timeout=600 # seconds
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+
+# apt-get, waiting while another apt or dpkg holds the package manager's lock,
+# as a freshly booted machine's own upgrade often does
+apt_get()
+{
+    local waited=0 errors status
+    errors="$(mktemp)"
+    while true; do
+        status=0
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout="$lock_timeout" "$@" 2>"$errors" || status=$?
+        if [ "$status" -eq 0 ] || ! grep -q -E "Could not get lock|Unable to (acquire|lock)" "$errors" || [ "$waited" -ge "$lock_timeout" ]; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            return "$status"
+        fi
+        echo "Waiting for the package manager's lock ($waited s of at most $lock_timeout s): $(head -n 1 "$errors")"
+        sleep 10
+        waited=$((waited + 10))
+    done
+}
+
+echo "Installing: ${missing[*]}"
+apt_get update
+apt_get install -y --no-install-recommends "${missing[@]}"
