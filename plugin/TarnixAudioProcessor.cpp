@@ -328,11 +328,11 @@ float TarnixAudioProcessor::getParameterDefaultValue (int index)
 
 void TarnixAudioProcessor::setParameter (int index, float newValue)
 {
-    // a NaN or an infinity would poison the engine for good: the parameter keeps its value
-    if (! std::isfinite (newValue))
+    // a NaN or an infinity, given or reached by the conversion, would poison the
+    // engine and the saved state: the parameter keeps its value
+    if (! ParameterTable::store (currentParameters, index, newValue))
         return;
 
-    ParameterTable::store (currentParameters, index, newValue);
     scheduleSetupComp();
 }
 
