@@ -5,7 +5,9 @@
 #   vst3-wrapper-corrections.patch: JUCE 7.0.5's VST3 wrapper trusts the length
 #     fields of a component state handed back by the host (its own trailer and
 #     the VST 2.4-compatible headers) and reads beyond the data when they are
-#     corrupted; the corrected copy checks them first. Its classes also give
+#     corrupted; the corrected copy checks them first, and reads the bank
+#     header's fields where they lie, since a header of odd length leaves it
+#     unaligned. Its classes also give
 #     the interface version the plug-in declares ("VST 3.6.0") rather than the
 #     building SDK's.
 #   vst2-wrapper-host-answers.patch: what the VST 2.4 wrapper tells its host:
