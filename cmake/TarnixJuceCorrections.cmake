@@ -5,7 +5,11 @@
 #   vst3-wrapper-corrections.patch: JUCE 7.0.5's VST3 wrapper trusts the length
 #     fields of a component state handed back by the host (its own trailer and
 #     the VST 2.4-compatible headers) and reads beyond the data when they are
-#     corrupted; the corrected copy checks them first. Its classes also give
+#     corrupted; the corrected copy checks them first, and reads the bank
+#     header's fields where they lie, since a header of odd length leaves it
+#     unaligned. A block longer than the setup's maxSamplesPerBlock, which
+#     the scratch buffer cannot hold, goes through in pieces of that size.
+#     Its classes also give
 #     the interface version the plug-in declares ("VST 3.6.0") rather than the
 #     building SDK's.
 #   vst2-wrapper-host-answers.patch: what the VST 2.4 wrapper tells its host:
@@ -13,7 +17,9 @@
 #     field and from the vendor version, pin names and stereo flags from the
 #     processor's channel answers, every program number passed on to the
 #     processor (which clamps it), no claim to scale its own view, and no
-#     host-specific extensions.
+#     host-specific extensions. Also, a block longer than effSetBlockSize's,
+#     which the temporary channels for null or shared outputs cannot hold, goes
+#     through in pieces of that size.
 
 function(tarnix_correct_juce_wrapper)
     cmake_parse_arguments(ARG "" "FORMAT;ENTRY;WRAPPER;PATCH" "" ${ARGN})

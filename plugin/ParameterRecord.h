@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnalogSetting.h"
 #include "RelaxedAtomic.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ struct ParameterRecord
     RelaxedAtomic<double> Attack { 0.2 };
     RelaxedAtomic<double> StereoLink { 0.0 };
     RelaxedAtomic<double> Level { 13.790836922 };
-    RelaxedAtomic<int32_t> Analog { 1 };   // 0 off, 1 with 50 Hz hum, 2 with 60 Hz hum
+    AnalogSetting Analog;                  // 0 off, 1 with 50 Hz hum, 2 with 60 Hz hum; keeps its hum
     RelaxedAtomic<double> Mix { 1.0 };
     RelaxedAtomic<bool> mono { true };     // fewer than two input channels; not a parameter
 };

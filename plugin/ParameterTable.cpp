@@ -43,6 +43,20 @@ float levelOf (float v) noexcept
 
     return std::nextafter (v, 0.0f) * 15.0f + 5.0f;
 }
+
+// The part of a conversion done in single precision, which a finite host value
+// far out of range overflows to an infinity (Level from |v| of about 2.27e37).
+float singlePrecisionStep (int index, float v) noexcept
+{
+    switch (index)
+    {
+        case Mode:    return v * 3.0f;
+        case Ceiling: return v * 20.0f;
+        case Level:   return levelOf (v);
+        case Analog:  return v + v;
+        default:      return v;
+    }
+}
 } // namespace
 
 const char* name (int index) noexcept
@@ -55,8 +69,13 @@ float defaultValue (int index) noexcept
     return isValid (index) ? defaults[index] : 0.0f;
 }
 
-void store (ParameterRecord& r, int index, float v) noexcept
+bool store (ParameterRecord& r, int index, float v) noexcept
 {
+    const float step = singlePrecisionStep (index, v);
+
+    if (! std::isfinite (v) || ! std::isfinite (step))
+        return false;
+
     switch (index)
     {
         case In:         r.In = static_cast<double> (v); break;
@@ -64,15 +83,17 @@ void store (ParameterRecord& r, int index, float v) noexcept
         case Rel1:       r.Rel1 = v > switchThreshold; break;
         case Rel2:       r.Rel2 = v > switchThreshold; break;
         case DS:         r.DS = v > switchThreshold; break;
-        case Mode:       r.Mode = floorToInt (v * 3.0f); break;
-        case Ceiling:    r.Ceiling = floorToInt (static_cast<double> (v * 20.0f) + 0.5); break;
+        case Mode:       r.Mode = floorToInt (step); break;
+        case Ceiling:    r.Ceiling = floorToInt (static_cast<double> (step) + 0.5); break;
         case Attack:     r.Attack = static_cast<double> (v); break;
         case StereoLink: r.StereoLink = static_cast<double> (v); break;
-        case Level:      r.Level = static_cast<double> (levelOf (v)); break;
-        case Analog:     r.Analog = floorToInt (v + v); break;
+        case Level:      r.Level = static_cast<double> (step); break;
+        case Analog:     r.Analog = floorToInt (step); break;
         case Mix:        r.Mix = static_cast<double> (v); break;
         default:         break;
     }
+
+    return true;
 }
 
 void restore (ParameterRecord& r, int index, float v) noexcept

@@ -35,8 +35,10 @@ const char* name (int index) noexcept;
 /** The normalised default, or 0 for an invalid index. */
 float defaultValue (int index) noexcept;
 
-/** Converts a normalised value into the record; unclamped, an invalid index changes nothing. */
-void store (ParameterRecord& record, int index, float normalised) noexcept;
+/** Converts a normalised value into the record, unclamped; an invalid index
+    changes nothing. A value that is no finite number, or whose conversion
+    overflows single precision, is refused: false, and the record keeps its value. */
+bool store (ParameterRecord& record, int index, float normalised) noexcept;
 
 /** Converts a saved normalised value into the record so that it reads back as
     exactly that value: as store does, except where store's single-precision

@@ -138,7 +138,6 @@ void TarnixAudioProcessor::prepareToPlay (double sampleRate, int)
     const int numInputs = getTotalNumInputChannels();
     currentParameters.mono = numInputs < 2;
     compression.prepareToPlay (sampleRate, numInputs);
-    resolveHumFrequency();
     setupComp();
     transfo.prepareToPlay (sampleRate, numInputs);
 
@@ -234,9 +233,6 @@ int TarnixAudioProcessor::getNumMeterChannels() const noexcept
 //==============================================================================
 void TarnixAudioProcessor::scheduleSetupComp() noexcept
 {
-    // each change resolves what depends on the changes before it, as pushing it at once would
-    resolveHumFrequency();
-
     // the record's fields are stored before this, so the block that sees the flag sees them
     setupPending.store (true, std::memory_order_release);
 }
@@ -276,18 +272,7 @@ void TarnixAudioProcessor::setupComp()
     transfo.level = level;
     transfo.drive = level * KRVZelkTransfo::gainCoef;
 
-    transfo.humFrequency = resolvedHumFrequency.load (std::memory_order_relaxed);
-}
-
-void TarnixAudioProcessor::resolveHumFrequency() noexcept
-{
-    switch (currentParameters.Analog.load())
-    {
-        case 0: resolvedHumFrequency.store (0.0, std::memory_order_relaxed); break;
-        case 1: resolvedHumFrequency.store (50.0, std::memory_order_relaxed); break;
-        case 2: resolvedHumFrequency.store (60.0, std::memory_order_relaxed); break;
-        default: break;
-    }
+    transfo.humFrequency = p.Analog.humFrequency();
 }
 
 //==============================================================================
@@ -343,11 +328,11 @@ float TarnixAudioProcessor::getParameterDefaultValue (int index)
 
 void TarnixAudioProcessor::setParameter (int index, float newValue)
 {
-    // a NaN or an infinity would poison the engine for good: the parameter keeps its value
-    if (! std::isfinite (newValue))
+    // a NaN or an infinity, given or reached by the conversion, would poison the
+    // engine and the saved state: the parameter keeps its value
+    if (! ParameterTable::store (currentParameters, index, newValue))
         return;
 
-    ParameterTable::store (currentParameters, index, newValue);
     scheduleSetupComp();
 }
 

@@ -92,17 +92,12 @@ public:
 
 private:
     void scheduleSetupComp() noexcept;
-    void resolveHumFrequency() noexcept;
     void publishMeters() noexcept;
     void clearExtraOutputs (juce::AudioBuffer<float>& buffer) const;
 
     juce::SpinLock engineLock;
     std::atomic<bool> setupPending { false };
 
-    // An Analog outside 0..2 keeps the hum that the settings before it left, so
-    // the hum depends on the order of changes, not only on the record: it is
-    // resolved where each change is made, and setupComp applies the result.
-    std::atomic<double> resolvedHumFrequency { 0.0 };
     AnalogNoise noise;
     std::array<std::atomic<double>, maxMeterChannels> gainReductionMeters {};
     std::atomic<int> numMeterChannels { 0 };

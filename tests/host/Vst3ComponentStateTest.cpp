@@ -248,6 +248,15 @@ TEST_F (Vst3ComponentStateTest, CorruptedStatesAreRejectedWithoutReadingBeyondTh
         edit (copy);
         return copy;
     };
+    // a longer VstW header, as its length field says, with the bank right behind it
+    const auto paddedHeader = [&] (uint32_t headerLength)
+    {
+        auto data = slice (component, 0, vstwHeaderSize);
+        putBigEndian32 (data, 4, headerLength);
+        data.setSize (8 + headerLength, true);
+        data.append (static_cast<const char*> (component.getData()) + bankStart, size - bankStart);
+        return data;
+    };
     // the component state inside a preset file's content, its chunk list edited
     const auto preset = [&] (uint32_t listOffsetDelta, uint32_t entryCount, uint64_t entryOffset, uint64_t entrySize)
     {
@@ -280,6 +289,11 @@ TEST_F (Vst3ComponentStateTest, CorruptedStatesAreRejectedWithoutReadingBeyondTh
         { "all but the last byte", truncated (size - 1), Expect::unchangedOrSaved },
         { "VstW header length huge", edited ([] (auto& d) { putBigEndian32 (d, 4, 0x7ffffff8u); }), Expect::unchangedOrSaved },
         { "VstW header length negative", edited ([] (auto& d) { putBigEndian32 (d, 4, uint32_t (-100)); }), Expect::unchangedOrSaved },
+        // a header length that is no multiple of 4 leaves the bank header unaligned in memory
+        { "VstW header length odd", edited ([] (auto& d) { putBigEndian32 (d, 4, 9u); }), Expect::unchangedOrSaved },
+        { "VstW header length 10", edited ([] (auto& d) { putBigEndian32 (d, 4, 10u); }), Expect::unchangedOrSaved },
+        { "VstW header length 11, the bank moved behind it", paddedHeader (11), Expect::unchangedOrSaved },
+        { "VstW header length 13, the bank moved behind it", paddedHeader (13), Expect::unchangedOrSaved },
         { "chunk size negative", edited ([] (auto& d) { putBigEndian32 (d, bankChunkSizeOffset, uint32_t (-16)); }), Expect::unchangedOrSaved },
         { "chunk size huge", edited ([] (auto& d) { putBigEndian32 (d, bankChunkSizeOffset, 0x7fffffffu); }), Expect::unchangedOrSaved },
         { "chunk size beyond the data", edited ([&] (auto& d) { putBigEndian32 (d, bankChunkSizeOffset, uint32_t (size - chunkStart + 100)); }), Expect::unchangedOrSaved },

@@ -3,11 +3,9 @@
 // from the bundle's shared library through the factory's own interface (only
 // its virtual calls, so none of the SDK's sources is compiled in here).
 
-#include "pluginterfaces/base/ipluginbase.h"
+#include "Vst3Module.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <array>
 #include <cstdio>
@@ -76,77 +74,10 @@ ClassId classIdOf (const Steinberg::TUID cid)
     return id;
 }
 
-/** The bundle's library, entered and left as a Linux VST3 host does. */
-class Vst3Module
-{
-public:
-    explicit Vst3Module (const std::string& path)
-    {
-        handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
-
-        if (handle == nullptr)
-        {
-            error = dlerror();
-            return;
-        }
-
-        using ModuleEntryFunction = bool (*) (void*);
-        using FactoryFunction = Steinberg::IPluginFactory* (*)();
-        auto moduleEntry = reinterpret_cast<ModuleEntryFunction> (dlsym (handle, "ModuleEntry"));
-        moduleExit = reinterpret_cast<ModuleExitFunction> (dlsym (handle, "ModuleExit"));
-        auto getFactory = reinterpret_cast<FactoryFunction> (dlsym (handle, "GetPluginFactory"));
-
-        if (moduleEntry == nullptr || moduleExit == nullptr || getFactory == nullptr)
-        {
-            error = "ModuleEntry, ModuleExit or GetPluginFactory is not exported";
-            return;
-        }
-
-        entered = moduleEntry (handle);
-
-        if (! entered)
-        {
-            error = "ModuleEntry failed";
-            return;
-        }
-
-        factory = getFactory();
-
-        if (factory == nullptr)
-            error = "GetPluginFactory returned no factory";
-    }
-
-    ~Vst3Module()
-    {
-        if (factory != nullptr)
-            factory->release();
-
-        if (entered)
-            moduleExit();
-
-        if (handle != nullptr)
-            dlclose (handle);
-    }
-
-    Vst3Module (const Vst3Module&) = delete;
-    Vst3Module& operator= (const Vst3Module&) = delete;
-
-    Steinberg::IPluginFactory* factory = nullptr;
-    std::string error;
-
-private:
-    using ModuleExitFunction = bool (*)();
-    void* handle = nullptr;
-    ModuleExitFunction moduleExit = nullptr;
-    bool entered = false;
-};
-
-const std::string bundleLibrary = std::string (TARNIX_VST3_BUNDLE) + "/Contents/x86_64-linux/TARNIX.so";
-
 TEST (Vst3Factory, ShowsTheVendorAndTwoClassesWithTheReplacingClassIds)
 {
-    Vst3Module module (bundleLibrary);
-    ASSERT_NE (module.factory, nullptr) << bundleLibrary << ": " << module.error;
+    Vst3Module module (vst3BundleLibrary);
+    ASSERT_NE (module.factory, nullptr) << vst3BundleLibrary << ": " << module.error;
     auto& factory = *module.factory;
 
     Steinberg::PFactoryInfo factoryInfo {};

@@ -146,6 +146,50 @@ TEST (RealTime, ConcurrentHostAndEditorCallsAreSafe)
     EXPECT_TRUE (allFinite.load());
 }
 
+// Two threads set Analog at once, as VST3 automation on the audio thread beside
+// an edit on the panel does: whichever value lands last, the engine hums what
+// that value gives, in every round.
+TEST (RealTime, AnalogSetFromTwoThreadsAtOnceHumsTheValueThatLandsLast)
+{
+    PreparedProcessor p (2, 2, 44100.0, 64);
+    constexpr int rounds = 10000;
+    std::atomic<int> round { 0 }, landed { 0 };
+
+    const auto setter = [&] (float analog)
+    {
+        return std::thread ([&, analog]
+        {
+            for (int r = 1; r <= rounds; ++r)
+            {
+                while (round.load (std::memory_order_acquire) < r)
+                {
+                    // spin: both threads leave together
+                }
+                p.processor->setParameter (ParameterTable::Analog, analog);
+                landed.fetch_add (1, std::memory_order_release);
+            }
+        });
+    };
+    std::thread at50 = setter (0.5f), at60 = setter (1.0f);
+
+    auto buffer = makeSineBuffer (2, 64, 0.1f);
+    int disagreements = 0;
+    for (int r = 1; r <= rounds; ++r)
+    {
+        round.store (r, std::memory_order_release);
+        while (landed.load (std::memory_order_acquire) < 2 * r)
+            std::this_thread::yield();
+
+        p.process (buffer);
+        const double hum = p.processor->currentParameters.Analog == 1 ? 50.0 : 60.0;
+        disagreements += p.processor->transfo.humFrequency != hum ? 1 : 0;
+    }
+    at50.join();
+    at60.join();
+
+    EXPECT_EQ (disagreements, 0) << "of " << rounds << " rounds";
+}
+
 TEST (RealTime, MetersArePublishedAndResetByPreparation)
 {
     PreparedProcessor p (2, 2);

@@ -50,7 +50,8 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const std::vector<float> nonFinite { nan, inf, -inf };
-    const std::vector<float> finiteOutOfRange { 1e30f, -1e30f, -1.0f / 3.0f, -1.0f, 2.0f, 1e6f };
+    const std::vector<float> finiteOutOfRange { 1e30f, -1e30f, -1.0f / 3.0f, -1.0f, 2.0f, 1e6f,
+                                                3e38f, -3e38f };
 
     for (int index = 0; index < ParameterTable::count; ++index)
     {
@@ -102,6 +103,45 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
     for (const float value : nonFinite)
         p.processor->setParameter (ParameterTable::In, value);
     EXPECT_EQ (p.processor->getParameter (ParameterTable::In), 0.25f);
+}
+
+// A finite host value whose single-precision conversion overflows is ignored as
+// an infinite one is; one just short of the overflow is taken. Either way every
+// value read back, and every value the state holds, is finite.
+TEST (HostileValues, FiniteValuesWhoseConversionOverflowsAreIgnored)
+{
+    struct Case { int index; float value; bool ignored; };
+    const Case cases[] {
+        { ParameterTable::Level, 3e38f, true },     { ParameterTable::Level, -3e38f, true },
+        { ParameterTable::Level, 2.3e37f, true },   { ParameterTable::Level, 2.2e37f, false },
+        { ParameterTable::Mode, 3e38f, true },      { ParameterTable::Mode, -1e38f, false },
+        { ParameterTable::Ceiling, -3e38f, true },  { ParameterTable::Ceiling, 1e37f, false },
+        { ParameterTable::Analog, 3e38f, true },    { ParameterTable::Analog, -1.5e38f, false },
+        { ParameterTable::In, 3e38f, false },       { ParameterTable::Mix, -3e38f, false },
+        { ParameterTable::Attack, 3e38f, false },   { ParameterTable::Rel1, 3e38f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto what = juce::String (ParameterTable::name (c.index)) + " = " + juce::String (c.value);
+        TarnixAudioProcessor processor;
+        const float before = processor.getParameter (c.index);
+        processor.setParameter (c.index, c.value);
+
+        EXPECT_EQ (processor.getParameter (c.index) == before, c.ignored) << what;
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        const auto settings = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+        ASSERT_NE (settings, nullptr) << what;
+        for (int index = 0; index < ParameterTable::count; ++index)
+        {
+            EXPECT_TRUE (std::isfinite (processor.getParameter (index))) << what << ", " << index;
+            const auto saved = settings->getStringAttribute (ParameterTable::name (index));
+            EXPECT_TRUE (std::isfinite (saved.getDoubleValue()) && ! saved.containsIgnoreCase ("inf") && ! saved.containsIgnoreCase ("nan"))
+                << what << ": " << ParameterTable::name (index) << "=\"" << saved << "\"";
+        }
+    }
 }
 
 // Mix keeps its unclamped effect up to ten times the wet signal and stops there;

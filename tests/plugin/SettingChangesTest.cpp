@@ -83,6 +83,27 @@ TEST (SettingChanges, MergedBeforeABlockEndAsAppliedOneByOne)
     }
 }
 
+// The default Analog means 50 Hz: a value outside 0..2 keeps that hum whether
+// it comes before the first preparation or after it.
+TEST (SettingChanges, AnOutOfRangeAnalogKeepsTheDefaultHumBeforeAndAfterPreparation)
+{
+    for (const bool beforePreparation : { true, false })
+    {
+        TarnixAudioProcessor processor;
+        if (beforePreparation)
+            processor.setParameter (ParameterTable::Analog, 1.5f);
+        processor.setPlayConfigDetails (2, 2, 44100.0, 512);
+        processor.prepareToPlay (44100.0, 512);
+        if (! beforePreparation)
+            processor.setParameter (ParameterTable::Analog, 1.5f);
+
+        auto buffer = makeSineBuffer (2, 512, 0.5f);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        EXPECT_EQ (processor.transfo.humFrequency, 50.0) << (beforePreparation ? "before" : "after");
+    }
+}
+
 // The host's bypass passes every accepted layout as it came, whatever the settings.
 TEST (SettingChanges, BypassedBlocksPassUnchangedInEveryLayout)
 {

@@ -215,3 +215,58 @@ TEST_F (Vst2Effect, ProcessesAudioInPlaceOfTheHost)
 
     dispatch (Vst2::effMainsChanged, 0, 0);
 }
+
+// Hosts are not meant to hand more frames than they set with effSetBlockSize,
+// but some do, and some give a null output or one output for two channels. The
+// block must come out as it would from blocks of the prepared size.
+TEST_F (Vst2Effect, BlocksLongerThanPreparedComeOutAsPreparedBlocksWould)
+{
+    constexpr int prepared = 256, frames = 4 * prepared;
+    enum class Outputs { separate, inPlace, secondNull, sharedByBoth };
+
+    std::vector<float> input[2];
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t i = 0; i < frames; ++i)
+            input[c].push_back ((i < frames / 2 ? 0.9f : 0.1f) * static_cast<float> (std::sin (0.03 * static_cast<double> ((c + 1) * i))));
+
+    // a fresh instance, prepared for 256 frames, fed the input in blocks of the given length
+    auto main = reinterpret_cast<EntryPoint> (dlsym (library, "VSTPluginMain"));
+    const auto run = [&] (Outputs layout, int blockLength)
+    {
+        AEffect* e = main (hostCallback);
+        e->dispatcher (e, Vst2::effOpen, 0, 0, nullptr, 0.0f);
+        e->dispatcher (e, Vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
+        e->dispatcher (e, Vst2::effSetBlockSize, 0, prepared, nullptr, 0.0f);
+        e->dispatcher (e, Vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
+
+        std::vector<float> in[2] { input[0], input[1] }, out[2] { std::vector<float> (frames, 9.0f), std::vector<float> (frames, 9.0f) };
+        for (int start = 0; start < frames; start += blockLength)
+        {
+            const auto at = static_cast<size_t> (start);
+            float* inputs[] { in[0].data() + at, in[1].data() + at };
+            float* outputs[] { out[0].data() + at, out[1].data() + at };
+            if (layout == Outputs::inPlace)
+                std::copy (std::begin (inputs), std::end (inputs), std::begin (outputs));
+            if (layout == Outputs::secondNull)
+                outputs[1] = nullptr;
+            if (layout == Outputs::sharedByBoth)
+                outputs[1] = outputs[0];
+            e->processReplacing (e, inputs, outputs, blockLength);
+        }
+
+        e->dispatcher (e, Vst2::effMainsChanged, 0, 0, nullptr, 0.0f);
+        e->dispatcher (e, Vst2::effClose, 0, 0, nullptr, 0.0f);
+        return layout == Outputs::inPlace ? std::vector<std::vector<float>> { in[0], in[1] }
+                                          : std::vector<std::vector<float>> { out[0], out[1] };
+    };
+
+    for (const auto layout : { Outputs::separate, Outputs::inPlace, Outputs::secondNull, Outputs::sharedByBoth })
+    {
+        SCOPED_TRACE (static_cast<int> (layout));
+        const auto whole = run (layout, frames);
+        const auto pieces = run (layout, prepared);
+        EXPECT_EQ (whole[0], pieces[0]);
+        EXPECT_EQ (whole[1], pieces[1]);
+        EXPECT_NE (whole[0], input[0]); // it was processed
+    }
+}
