@@ -1,17 +1,18 @@
 #pragma once
 
 /** Where the engine's filters are designed. JUCE's designs at or beyond half
-    the sample rate blow up or fold over to other frequencies, so a design
-    frequency that the rate cannot carry moves close below half the rate;
-    every frequency the rate carries is designed where it is, to the bit. */
+    the sample rate blow up or fold over to other frequencies, so a filter
+    whose design frequency the rate cannot carry moves it close below half the
+    rate or keeps its 44.1 kHz coefficients, whichever sounds nearer; every
+    frequency the rate carries is designed where it is, to the bit. */
 namespace FilterDesign
 {
 /** The share of the rate a design frequency moves to when it reaches half the
-    rate: the closest of the fixed shares to the full-band response, by its
-    gain across the band that remains. */
+    rate: of the fixed shares, one of those whose gain over the band that
+    remains keeps nearest the full-band one. */
 constexpr double highestShareOfRate = 0.45;
 
-/** The rate the description's 44.1 kHz coefficients belong to. */
+/** The rate whose coefficients a filter may keep where its own rate cannot carry it. */
 constexpr double referenceRate = 44100.0;
 
 /** Whether the rate carries a design at this frequency. */

@@ -31,7 +31,7 @@ KRVZelkTransfoChannel::KRVZelkTransfoChannel (double sampleRate)
     // The shelf sits at 22 kHz, at 44.1 kHz just below half the rate. A rate
     // that cannot carry it keeps the 44.1 kHz coefficients: their response
     // over the band that remains stays nearer the full-band one than a shelf
-    // moved below half the rate, which cuts the top of the band by 0.8 dB.
+    // moved below half the rate, which takes 0.2 to 0.55 dB off the upper half of the band.
     const double shelfRate = FilterDesign::fitsBelowHalfTheRate (outputShelfFrequency, sampleRate) ? sampleRate : FilterDesign::referenceRate;
     outputShelf.setCoefficients (juce::IIRCoefficients::makeHighShelf (shelfRate, outputShelfFrequency, 0.15, outputShelfGain));
     humFilters[0].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, withinBand (200.0, sampleRate), 1.0, humGain10dB));
