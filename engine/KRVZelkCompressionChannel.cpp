@@ -1,5 +1,7 @@
 #include "KRVZelkCompressionChannel.h"
 
+#include "FilterDesign.h"
+
 #include <cmath>
 
 namespace
@@ -14,10 +16,11 @@ KRVZelkCompressionChannel::KRVZelkCompressionChannel() = default;
 
 void KRVZelkCompressionChannel::Init (double sampleRate)
 {
-    sidechainShelf.setCoefficients (juce::IIRCoefficients::makeHighShelf (sampleRate, 16000.0, 0.5, sidechainShelfGain));
-    deEssShelf.setCoefficients (juce::IIRCoefficients::makeLowShelf (sampleRate, 80.0, 0.5, deEssShelfGain));
-    deEssPeak.setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 14000.0, 0.18, deEssPeakGain));
-    programFilter.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, 900.0));
+    using FilterDesign::withinBand;
+    sidechainShelf.setCoefficients (juce::IIRCoefficients::makeHighShelf (sampleRate, withinBand (16000.0, sampleRate), 0.5, sidechainShelfGain));
+    deEssShelf.setCoefficients (juce::IIRCoefficients::makeLowShelf (sampleRate, withinBand (80.0, sampleRate), 0.5, deEssShelfGain));
+    deEssPeak.setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, withinBand (14000.0, sampleRate), 0.18, deEssPeakGain));
+    programFilter.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, withinBand (900.0, sampleRate)));
 
     vcaAmp.prepare (sampleRate);
     vcaAmp.setFeedbackResistor (vcaFeedbackResistance);

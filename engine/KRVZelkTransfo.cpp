@@ -1,5 +1,6 @@
 #include "KRVZelkTransfo.h"
 
+#include "FilterDesign.h"
 #include "LanePair.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@ constexpr double leakTimeConstant = 0.025;     // seconds
 constexpr double envelopeDriveScale = 120000.0;
 constexpr double saturationOffset = 0.0005;    // makes the curve asymmetric
 constexpr float humAmplitude = 3.0e-6f;
+constexpr double outputShelfFrequency = 22000.0; // Hz
 
 // single-precision 10^(dB / 20)
 constexpr float outputShelfGain = 0.91201085f; // -0.8 dB
@@ -24,12 +26,18 @@ constexpr float humGain7dB = 2.2387211f;
 
 KRVZelkTransfoChannel::KRVZelkTransfoChannel (double sampleRate)
 {
-    // the shelf sits at 22 kHz whatever the rate
-    outputShelf.setCoefficients (juce::IIRCoefficients::makeHighShelf (sampleRate, 22000.0, 0.15, outputShelfGain));
-    humFilters[0].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 200.0, 1.0, humGain10dB));
-    humFilters[1].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 600.0, 5.0, humGain10dB));
-    humFilters[2].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 1000.0, 5.0, humGain9dB));
-    humFilters[3].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, 1400.0, 5.0, humGain7dB));
+    using FilterDesign::withinBand;
+
+    // The shelf sits at 22 kHz, at 44.1 kHz just below half the rate. A rate
+    // that cannot carry it keeps the 44.1 kHz coefficients: their response
+    // over the band that remains stays nearer the full-band one than a shelf
+    // moved below half the rate, which takes 0.2 to 0.55 dB off the upper half of the band.
+    const double shelfRate = FilterDesign::fitsBelowHalfTheRate (outputShelfFrequency, sampleRate) ? sampleRate : FilterDesign::referenceRate;
+    outputShelf.setCoefficients (juce::IIRCoefficients::makeHighShelf (shelfRate, outputShelfFrequency, 0.15, outputShelfGain));
+    humFilters[0].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, withinBand (200.0, sampleRate), 1.0, humGain10dB));
+    humFilters[1].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, withinBand (600.0, sampleRate), 5.0, humGain10dB));
+    humFilters[2].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, withinBand (1000.0, sampleRate), 5.0, humGain9dB));
+    humFilters[3].setCoefficients (juce::IIRCoefficients::makePeakFilter (sampleRate, withinBand (1400.0, sampleRate), 5.0, humGain7dB));
 }
 
 void KRVZelkTransfoChannel::clearState() noexcept

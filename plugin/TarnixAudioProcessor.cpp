@@ -24,19 +24,19 @@ constexpr int highRatioMode = 1;
 // asks for; much beyond it the transformer's flux takes seconds to settle.
 constexpr double mixLimit = 10.0;
 
-// true when no sample is a NaN or an infinity: either turns the product with 0 into a NaN
-bool isFinite (const juce::AudioBuffer<float>& buffer) noexcept
+// true when every sample is a number within the runaway bound; a NaN fails the comparison
+bool isFiniteAndBounded (const juce::AudioBuffer<float>& buffer) noexcept
 {
-    float probe = 0.0f;
+    bool within = true;
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
     {
         const float* samples = buffer.getReadPointer (c);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            probe += samples[i] * 0.0f;
+            within &= std::abs (samples[i]) <= TarnixAudioProcessor::runawayBound;
     }
 
-    return probe == 0.0f;
+    return within;
 }
 
 // A saved value's text: up to 20 significant digits, shortest form, whatever
@@ -179,8 +179,9 @@ void TarnixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             transfo.processSamples (channels, numSamples);
 
             // A sample or state that is no number would stay in the circuit's
-            // memories for good: the block goes silent and the circuit starts afresh.
-            if (! isFinite (buffer) || ! std::isfinite (compression.detectorAverage))
+            // memories for good, and a runaway would wreck the host's mix: the
+            // block goes silent and the circuit starts afresh.
+            if (! isFiniteAndBounded (buffer) || ! std::isfinite (compression.detectorAverage))
             {
                 compression.clearState();
                 transfo.clearState();

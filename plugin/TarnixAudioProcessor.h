@@ -29,6 +29,11 @@ class TarnixAudioProcessor : public juce::AudioProcessor
 public:
     static constexpr int maxMeterChannels = 8;
 
+    /** Beyond this magnitude (+60 dBFS) an output sample is a runaway: no
+        setting in range gives more than about 5 (+14 dBFS) for full-scale
+        input. Its block is handled as a non-finite one. */
+    static constexpr float runawayBound = 1000.0f;
+
     TarnixAudioProcessor();
     ~TarnixAudioProcessor() override;
 

@@ -305,7 +305,7 @@ TEST_P (FastLoopMatchesReference, BitForBitInOutputMetersAndState)
 std::vector<Case> cases()
 {
     std::vector<Case> all;
-    for (const double rate : { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+    for (const double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
         for (const int channels : { 1, 2, 3 })
             all.push_back ({ rate, channels });
 

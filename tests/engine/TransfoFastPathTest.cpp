@@ -108,7 +108,7 @@ TEST_P (TransfoFastPath, MatchesTheReferenceBitForBit)
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndChannels, TransfoFastPath,
-                          ::testing::Values (Case { 22050.0, 2 }, Case { 44100.0, 1 }, Case { 44100.0, 2 }, Case { 48000.0, 3 },
+                          ::testing::Values (Case { 22050.0, 2 }, Case { 32000.0, 2 }, Case { 44100.0, 1 }, Case { 44100.0, 2 }, Case { 48000.0, 3 },
                                              Case { 96000.0, 2 }, Case { 192000.0, 2 }),
                           [] (const auto& param) {
                               return std::to_string (static_cast<int> (param.param.sampleRate)) + "Hz_" + std::to_string (param.param.channels) + "ch";

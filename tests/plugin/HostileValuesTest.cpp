@@ -1,4 +1,4 @@
-// No value a host sends may make the output non-finite or leave the engine
+// No value a host sends may make the output non-finite or a runaway, or leave the engine
 // poisoned: every parameter gets hostile values, then its default again, and
 // one second later it sounds as a fresh instance fed the same audio does.
 
@@ -36,11 +36,12 @@ juce::AudioBuffer<float> programmeBlock (int block)
     return buffer;
 }
 
-bool allFinite (const juce::AudioBuffer<float>& buffer)
+// finite and no runaway: nothing the host's mix cannot take
+bool withinBound (const juce::AudioBuffer<float>& buffer)
 {
     for (int c = 0; c < buffer.getNumChannels(); ++c)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (c, i)))
+            if (! (std::abs (buffer.getSample (c, i)) <= TarnixAudioProcessor::runawayBound))
                 return false;
     return true;
 }
@@ -62,7 +63,7 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
         {
             PreparedProcessor hostile, fresh;
             int block = 0;
-            bool finite = true;
+            bool bounded = true;
 
             hostile.processor->setParameter (index, value);
             for (; block < hostileBlocks; ++block)
@@ -70,7 +71,7 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
                 auto a = programmeBlock (block), b = a;
                 hostile.process (a);
                 fresh.process (b);
-                finite = finite && allFinite (a);
+                bounded = bounded && withinBound (a);
             }
 
             hostile.processor->setParameter (index, ParameterTable::defaultValue (index));
@@ -80,7 +81,7 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
                 auto a = programmeBlock (block), b = a;
                 hostile.process (a);
                 fresh.process (b);
-                finite = finite && allFinite (a);
+                bounded = bounded && withinBound (a);
 
                 if (after >= recoveryBlocks)
                     for (int c = 0; c < 2; ++c)
@@ -91,7 +92,7 @@ TEST (HostileValues, NeverPoisonTheOutputAndRecoverOnTheDefault)
             }
 
             const auto what = juce::String (ParameterTable::name (index)) + " = " + juce::String (value);
-            EXPECT_TRUE (finite) << what;
+            EXPECT_TRUE (bounded) << what;
             EXPECT_LE (worstDb, 0.1) << what;
             EXPECT_TRUE (std::isfinite (hostile.processor->getGainReductionDb (0))) << what;
         }
@@ -168,16 +169,21 @@ TEST (HostileValues, MixBeyondTenSoundsAsTen)
 }
 
 // Whatever makes a sample or the circuit's state no number (here a host's NaN
-// and infinite samples), the block goes silent and the circuit continues
+// and infinite samples), or an output sample a runaway beyond the bound (here
+// a finite host sample far beyond it, which the fixed gain of Mode 2 and the
+// transformer carry through), the block goes silent and the circuit continues
 // exactly as a freshly prepared one.
-TEST (HostileValues, ANonFiniteBlockLeavesTheCircuitAsNewlyPrepared)
+TEST (HostileValues, ANonFiniteOrRunawayBlockLeavesTheCircuitAsNewlyPrepared)
 {
     const float inf = std::numeric_limits<float>::infinity();
+    struct Case { float poison, mode; };
+    const Case cases[] { { std::numeric_limits<float>::quiet_NaN(), 0.0f }, { inf, 0.0f }, { -inf, 0.0f }, { 1e30f, 0.67f } };
 
-    for (const float poison : { std::numeric_limits<float>::quiet_NaN(), inf, -inf })
+    for (const auto [poison, mode] : cases)
     {
         PreparedProcessor poisoned;
         poisoned.processor->setParameter (ParameterTable::Analog, 0.0f); // no noise, no hum: both sides alike
+        poisoned.processor->setParameter (ParameterTable::Mode, mode);
         int block = 0;
         for (; block < 30; ++block)
         {
@@ -192,12 +198,13 @@ TEST (HostileValues, ANonFiniteBlockLeavesTheCircuitAsNewlyPrepared)
             poisoned.process (bad);
             EXPECT_EQ (allocations.count(), 0);
         }
-        EXPECT_EQ (bad.getMagnitude (0, blockSize), 0.0f) << poison;
-        EXPECT_EQ (bad.getMagnitude (1, blockSize), 0.0f) << poison;
+        EXPECT_EQ (bad.getMagnitude (0, 0, blockSize), 0.0f) << poison;
+        EXPECT_EQ (bad.getMagnitude (1, 0, blockSize), 0.0f) << poison;
         EXPECT_EQ (poisoned.processor->getGainReductionDb (0), 0.0) << poison;
 
         PreparedProcessor fresh;
         fresh.processor->setParameter (ParameterTable::Analog, 0.0f);
+        fresh.processor->setParameter (ParameterTable::Mode, mode);
         for (int after = 0; after < 40; ++after, ++block)
         {
             auto a = programmeBlock (block), b = a;
