@@ -129,7 +129,7 @@ std::optional<std::string> body (const std::string& address, Limits limits, Dead
                        && set (e, CURLOPT_FORBID_REUSE, 1L)
                        && set (e, CURLOPT_CONNECTTIMEOUT_MS, std::min<long> (limits.waitMs, remainingMs))
                        && set (e, CURLOPT_TIMEOUT_MS, std::max<long> (remainingMs, 1))
-                       // a reply that pauses for a whole wait is given up
+                       // a reply that has not begun, or stalls, for a whole wait is given up
                        && set (e, CURLOPT_LOW_SPEED_LIMIT, 1L)
                        && set (e, CURLOPT_LOW_SPEED_TIME, std::max<long> (limits.waitMs / 1000, 1))
                        && set (e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t> (limits.maxBodyBytes))

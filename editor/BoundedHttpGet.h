@@ -13,7 +13,7 @@ namespace BoundedHttpGet
 {
 struct Limits
 {
-    int waitMs;             // the longest the connect, or any pause in the reply, may take
+    int waitMs;               // the longest the connect may take, and the reply come slower than a byte a second
     std::size_t maxBodyBytes; // a longer body, declared or arriving, is refused
 };
 

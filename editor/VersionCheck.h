@@ -14,7 +14,8 @@ namespace VersionCheck
     give it to every format; any other published text counts as new. */
 constexpr const char* runningVersion = JucePlugin_VersionString;
 
-/** The longest the connect, or any pause in the server's reply, may last. */
+/** The longest the connect may take, and the server's reply come slower
+    than a byte a second (not begun, or stalled). */
 constexpr int waitTimeoutMs = 1000;
 
 /** The longest the check may hold the calling thread, from its start to

@@ -189,14 +189,19 @@ TEST_F (VersionCheckBounds, AStalledServerEndsWithinTheBoundAndChangesNothing)
     FullListener fullQueue;
     ASSERT_TRUE (fullQueue.isFull()) << "the listener's queue did not fill";
 
-    const auto trickled = document ("9.9");
+    // a trickle holds its server until the client hangs up: one server each
+    const auto body = document ("9.9");
+    const auto head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n";
+    LocalHttpServer headTrickle, bodyTrickle;
     http.neverAnswer ("/silent");
-    http.trickle ("/trickle", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string (trickled.size()) + "\r\nConnection: close\r\n\r\n" + trickled, 900);
+    headTrickle.trickle ("/versions.xml", head + body, 900);
+    bodyTrickle.trickle ("/versions.xml", head + body, 100, head.size()); // never pausing for a whole wait: only the deadline ends it
 
     const std::pair<const char*, juce::String> cases[] {
         { "connect never completes", fullQueue.address() },
         { "request accepted, never answered", http.address ("/silent") },
-        { "reply a byte every 900 ms", http.address ("/trickle") },
+        { "reply's header a byte every 900 ms", headTrickle.address ("/versions.xml") },
+        { "reply's body a byte every 100 ms", bodyTrickle.address ("/versions.xml") },
     };
 
     for (const auto& [phase, address] : cases)

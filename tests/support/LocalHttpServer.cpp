@@ -1,5 +1,7 @@
 #include "LocalHttpServer.h"
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 namespace
@@ -53,11 +55,11 @@ void LocalHttpServer::neverAnswer (const juce::String& path)
     silent[path] = true;
 }
 
-void LocalHttpServer::trickle (const juce::String& path, const std::string& rawReply, int intervalMs)
+void LocalHttpServer::trickle (const juce::String& path, const std::string& rawReply, int intervalMs, size_t sentAtOnce)
 {
     answer (path, rawReply);
     const std::lock_guard<std::mutex> lock (tableLock);
-    trickleIntervalsMs[path] = intervalMs;
+    trickles[path] = { intervalMs, std::min (sentAtOnce, rawReply.size()) };
 }
 
 juce::String LocalHttpServer::address (const juce::String& path) const
@@ -97,7 +99,7 @@ void LocalHttpServer::handle (juce::StreamingSocket& connection)
     const auto path = request.toString().upToFirstOccurrenceOf ("\r\n", false, false).fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false);
 
     std::string reply;
-    int intervalMs = 0;
+    Trickle trickle { 0, 0 };
     {
         const std::lock_guard<std::mutex> lock (tableLock);
         if (silent.count (path) != 0)
@@ -106,16 +108,17 @@ void LocalHttpServer::handle (juce::StreamingSocket& connection)
         const auto found = replies.find (path);
         reply = found != replies.end() ? found->second
                                        : std::string ("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
-        const auto interval = trickleIntervalsMs.find (path);
-        intervalMs = interval != trickleIntervalsMs.end() ? interval->second : 0;
+        if (const auto slow = trickles.find (path); slow != trickles.end())
+            trickle = slow->second;
     }
 
-    if (intervalMs > 0)
+    if (trickle.intervalMs > 0)
     {
         // until the client gives up or the server stops
-        for (const char byte : reply)
-            if (wait (intervalMs) || threadShouldExit() || ! sendAll (connection, &byte, 1))
-                break;
+        if (sendAll (connection, reply.data(), trickle.sentAtOnce))
+            for (size_t i = trickle.sentAtOnce; i < reply.size(); ++i)
+                if (wait (trickle.intervalMs) || threadShouldExit() || ! sendAll (connection, &reply[i], 1))
+                    break;
 
         connection.close();
         return;

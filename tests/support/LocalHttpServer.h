@@ -27,8 +27,10 @@ public:
     /** Accepts requests for path and never answers them. */
     void neverAnswer (const juce::String& path);
 
-    /** Answers path with these bytes one at a time, each after a pause of intervalMs. */
-    void trickle (const juce::String& path, const std::string& rawReply, int intervalMs);
+    /** Answers path with its first sentAtOnce bytes at once, then the rest one
+        at a time, each after a pause of intervalMs. The server answers nothing
+        else until the client hangs up. */
+    void trickle (const juce::String& path, const std::string& rawReply, int intervalMs, size_t sentAtOnce = 0);
 
     /** http://127.0.0.1:<port><path> */
     juce::String address (const juce::String& path) const;
@@ -44,7 +46,12 @@ private:
     std::mutex tableLock;
     std::map<juce::String, std::string> replies;
     std::map<juce::String, bool> silent;
-    std::map<juce::String, int> trickleIntervalsMs;
+    struct Trickle
+    {
+        int intervalMs;
+        size_t sentAtOnce;
+    };
+    std::map<juce::String, Trickle> trickles;
     std::atomic<int> requests { 0 };
     juce::OwnedArray<juce::StreamingSocket> heldOpen;
 };
