@@ -12,14 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <ostream>
-#include <thread>
 
 using namespace tarnix::host;
 
