@@ -109,9 +109,10 @@ std::optional<std::string> body (const std::string& address, Limits limits, Dead
     for (size_t i = 0; i < addresses.size(); ++i)
         resolved += (i == 0 ? "" : ",") + addresses[i];
 
+    // declared so that the handle goes first, before the list it reads and the library
     const GlobalCurl global;
-    const std::unique_ptr<CURL, EasyDeleter> easy (global.ready ? curl_easy_init() : nullptr);
     const std::unique_ptr<curl_slist, ListDeleter> resolve (curl_slist_append (nullptr, resolved.c_str()));
+    const std::unique_ptr<CURL, EasyDeleter> easy (global.ready ? curl_easy_init() : nullptr);
     if (easy == nullptr || resolve == nullptr)
         return std::nullopt;
 
