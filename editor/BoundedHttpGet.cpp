@@ -102,7 +102,7 @@ std::optional<std::string> body (const std::string& address, Limits limits, Dead
 
     // looked up here, bounded, and handed to the transfer, which then never looks up a name itself
     const auto addresses = NameLookup::addressesOf (target->host, deadline);
-    if (addresses.empty() || deadline.hasPassed())
+    if (addresses.empty())
         return std::nullopt;
 
     std::string resolved = target->host + ":" + target->port + ":";

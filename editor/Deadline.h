@@ -21,7 +21,6 @@ public:
         return static_cast<int> (std::max<decltype (left)> (left, 0));
     }
 
-    bool hasPassed() const noexcept { return Clock::now() >= at; }
 
 private:
     explicit Deadline (Clock::time_point moment) noexcept : at (moment) {}
